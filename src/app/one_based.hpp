@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cassert>
+
+namespace velmora {
+
+// Fixed-capacity array indexed from 1, as materials, plies, interfaces and
+// components are numbered on the console and in the files. Indexing with 0 or
+// beyond the capacity is a programming error caught by the assertion.
+template <typename T, int N>
+struct OneBased {
+    static_assert(N > 0);
+    T items[static_cast<unsigned>(N)]{};
+
+    static constexpr int capacity() { return N; }
+
+    constexpr T& operator[](int i) {
+        assert(i >= 1 && i <= N);
+        return items[i - 1];
+    }
+    constexpr const T& operator[](int i) const {
+        assert(i >= 1 && i <= N);
+        return items[i - 1];
+    }
+
+    constexpr T* begin() { return items; }
+    constexpr T* end() { return items + N; }
+    constexpr const T* begin() const { return items; }
+    constexpr const T* end() const { return items + N; }
+
+    friend constexpr bool operator==(const OneBased&, const OneBased&) = default;
+};
+
+}  // namespace velmora

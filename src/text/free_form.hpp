@@ -1,0 +1,65 @@
+#pragma once
+
+#include <initializer_list>
+#include <istream>
+#include <ostream>
+#include <span>
+
+namespace velmora::text {
+
+// Outcome of one free-form read.
+enum class ReadOutcome { success, end_of_input, error };
+
+// One item of a free-form read: where an integer or a real goes.
+struct ReadItem {
+    enum class Kind { integer, real };
+    Kind kind;
+    int* integer = nullptr;
+    float* real = nullptr;
+
+    ReadItem(int& target) : kind(Kind::integer), integer(&target) {}
+    ReadItem(float& target) : kind(Kind::real), real(&target) {}
+};
+
+// One free-form (list-directed) read of `items` from `in`.
+// - Values are separated by blanks (a tab counts as a blank), one comma, or a
+//   line end (a carriage return before the line feed belongs to the line end);
+//   empty lines are skipped; the read takes as many lines as it needs, and the
+//   rest of the last line it used is discarded, so every read starts on a
+//   fresh line.
+// - A slash ends the read; items not yet read keep their contents. A null
+//   value (two commas in a row, or a comma at the start of a line) leaves its
+//   item unchanged. r*value stands for r copies of value, r* for r nulls.
+// - Integers: optional sign and digits, within 32 bits. Reals: optional sign,
+//   digits with or without a point, optional exponent with E or D; rounded
+//   once, to nearest, to single precision. A real beyond single-precision range,
+//   "inf", "nan" or any other text is an error.
+// Items read before an error or the end of input keep their new values.
+ReadOutcome read_free_form(std::istream& in, std::span<const ReadItem> items);
+ReadOutcome read_free_form(std::istream& in, std::initializer_list<ReadItem> items);
+
+// Reads one line and gives its first character, or a blank for an empty line
+// (layout (A1)). Returns end_of_input when no line is left.
+ReadOutcome read_answer_character(std::istream& in, char& answer);
+
+// One value of a free-form write.
+struct WriteItem {
+    enum class Kind { integer, real };
+    Kind kind;
+    int integer = 0;
+    float real = 0.0f;
+
+    WriteItem(int v) : kind(Kind::integer), integer(v) {}
+    WriteItem(float v) : kind(Kind::real), real(v) {}
+    WriteItem(double) = delete;
+};
+
+// One free-form write to a data file: a record starting with one blank, each
+// integer in 12 columns, each real in 15 columns with 7 significant digits
+// (fixed point in 11 columns plus 4 blanks for magnitudes from 0.1 up to but
+// not including 10 000 000, otherwise E15.7). A value that would pass column
+// 80 starts a new record, again with one blank. Records end with CR LF.
+void write_free_form(std::ostream& out, std::span<const WriteItem> items);
+void write_free_form(std::ostream& out, std::initializer_list<WriteItem> items);
+
+}  // namespace velmora::text
