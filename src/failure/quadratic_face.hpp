@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cmath>
+
+namespace velmora::detail {
+
+// What one ply face contributes to a quadratic criterion, whose condition at
+// factor R on the mechanical stresses is a R^2 + b R + c = 0 (c is the value
+// of the criterion at the residual stresses, less one).
+enum class FaceOutcome {
+    residual_failure,  // the residual stresses alone lie outside the surface, or no real root
+    no_candidate,      // the face carries no mechanical stress, or no root is >= 0
+    candidate          // `candidate` holds the smallest root >= 0
+};
+
+// Solves the face's quadratic. A face outside the surface before loading
+// (c > 0) fails at once; an unstressed face is skipped before the
+// discriminant; otherwise the candidate is the smallest root, rounded to
+// single precision, that is not negative.
+inline FaceOutcome solve_face_quadratic(double a, double b, double c, bool has_mechanical_stress,
+                                        float& candidate) {
+    if (c > 0.0) return FaceOutcome::residual_failure;
+    if (!has_mechanical_stress) return FaceOutcome::no_candidate;
+    const double discriminant = b * b - 4.0 * a * c;
+    if (discriminant < 0.0) return FaceOutcome::residual_failure;
+    const double root_of_discriminant = std::sqrt(discriminant);
+    const float first_root = static_cast<float>((-b + root_of_discriminant) / (2.0 * a));
+    const float second_root = static_cast<float>((-b - root_of_discriminant) / (2.0 * a));
+    const bool first_admissible = first_root >= 0.0f;
+    const bool second_admissible = second_root >= 0.0f;
+    if (first_admissible && second_admissible) {
+        candidate = first_root <= second_root ? first_root : second_root;
+    } else if (first_admissible) {
+        candidate = first_root;
+    } else if (second_admissible) {
+        candidate = second_root;
+    } else {
+        return FaceOutcome::no_candidate;
+    }
+    return FaceOutcome::candidate;
+}
+
+}  // namespace velmora::detail

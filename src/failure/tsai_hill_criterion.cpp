@@ -1,0 +1,62 @@
+#include "failure/tsai_hill_criterion.hpp"
+
+#include "failure/quadratic_face.hpp"
+
+namespace velmora {
+
+void tsai_hill_criterion(const int& ply_count, float& load_factor, const StrengthTable& strengths,
+                         const FaceStresses& ply_stresses_12, const FaceStresses& residual_stresses_12,
+                         const OneBased<int, MAX_PLIES>& material, int& failed_ply) {
+    load_factor = NO_FAILURE_FACTOR;
+    for (int ply = 1; ply <= ply_count; ++ply) {
+        const FailureStrengths& strength = strengths[material[ply]];
+        for (int face = 1; face <= 2; ++face) {
+            const Triple& stress = ply_stresses_12[ply][face];
+            const Triple& residual = residual_stresses_12[ply][face];
+            const double s11 = stress[1];
+            const double s22 = stress[2];
+            const double s12 = stress[3];
+            const double r11 = residual[1];
+            const double r22 = residual[2];
+            const double r12 = residual[3];
+
+            // The strengths follow the sign of the mechanical stress; zero
+            // selects the tensile strength.
+            const double x = stress[1] < 0.0f ? strength.sig11_minus : strength.sig11_plus;
+            const double y = stress[2] < 0.0f ? strength.sig22_minus : strength.sig22_plus;
+            const double s = strength.sig12;
+
+            // The quadratic multiplied through by X^2 Y^2 S^2, so that no
+            // strength is divided by; strengths in Pa make these products far
+            // too large for single precision.
+            const double y2s2 = (y * y) * (s * s);
+            const double x2s2 = (x * x) * (s * s);
+            const double x2y2 = (x * x) * (y * y);
+            const double x2y2s2 = x2y2 * (s * s);
+            const double a = y2s2 * s11 * s11 - y2s2 * s11 * s22 + x2s2 * s22 * s22 + x2y2 * s12 * s12;
+            const double b = y2s2 * (2.0 * r11 * s11 - r11 * s22 - r22 * s11) + x2s2 * (2.0 * r22 * s22) +
+                             x2y2 * (2.0 * r12 * s12);
+            const double c =
+                y2s2 * r11 * r11 - y2s2 * r11 * r22 + x2s2 * r22 * r22 + x2y2 * r12 * r12 - x2y2s2;
+
+            const bool has_mechanical_stress =
+                stress[1] != 0.0f || stress[2] != 0.0f || stress[3] != 0.0f;
+            float candidate = 0.0f;
+            switch (detail::solve_face_quadratic(a, b, c, has_mechanical_stress, candidate)) {
+            case detail::FaceOutcome::residual_failure:
+                failed_ply = RESIDUAL_FAILURE_PLY;
+                return;
+            case detail::FaceOutcome::no_candidate:
+                break;
+            case detail::FaceOutcome::candidate:
+                if (candidate < load_factor) {
+                    load_factor = candidate;
+                    failed_ply = ply;
+                }
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,72 @@
+#include "failure/tsai_wu_criterion.hpp"
+
+#include "failure/quadratic_face.hpp"
+
+#include <cmath>
+
+namespace velmora {
+
+void tsai_wu_criterion(const int& ply_count, float& load_factor, const StrengthTable& strengths,
+                       const FaceStresses& ply_stresses_12, const FaceStresses& residual_stresses_12,
+                       const OneBased<int, MAX_PLIES>& material, int& failed_ply) {
+    load_factor = NO_FAILURE_FACTOR;
+    for (int ply = 1; ply <= ply_count; ++ply) {
+        const FailureStrengths& strength = strengths[material[ply]];
+        const double xt = strength.sig11_plus;
+        const double xc = strength.sig11_minus;
+        const double yt = strength.sig22_plus;
+        const double yc = strength.sig22_minus;
+        const double s = strength.sig12;
+        // Strength coefficients, each held in single precision; the
+        // interaction term comes from the rounded F11 and F22.
+        const float f1 = static_cast<float>(1.0 / xt - 1.0 / xc);
+        const float f11 = static_cast<float>(1.0 / (xt * xc));
+        const float f2 = static_cast<float>(1.0 / yt - 1.0 / yc);
+        const float f22 = static_cast<float>(1.0 / (yt * yc));
+        const float f66 = static_cast<float>((1.0 / s) * (1.0 / s));
+        const float f12 =
+            static_cast<float>(-0.5 * std::sqrt(static_cast<double>(f11) * static_cast<double>(f22)));
+        const double F1 = f1;
+        const double F11 = f11;
+        const double F2 = f2;
+        const double F22 = f22;
+        const double F66 = f66;
+        const double F12 = f12;
+
+        for (int face = 1; face <= 2; ++face) {
+            const Triple& stress = ply_stresses_12[ply][face];
+            const Triple& residual = residual_stresses_12[ply][face];
+            const double s11 = stress[1];
+            const double s22 = stress[2];
+            const double s12 = stress[3];
+            const double r11 = residual[1];
+            const double r22 = residual[2];
+            const double r12 = residual[3];
+
+            const double a = F11 * s11 * s11 + F22 * s22 * s22 + F66 * s12 * s12 + 2.0 * F12 * s11 * s22;
+            const double b = F1 * s11 + F2 * s22 + 2.0 * F11 * r11 * s11 + 2.0 * F22 * r22 * s22 +
+                             2.0 * F66 * r12 * s12 + 2.0 * F12 * (r11 * s22 + r22 * s11);
+            const double c = F1 * r11 + F2 * r22 + F11 * r11 * r11 + F22 * r22 * r22 + F66 * r12 * r12 +
+                             2.0 * F12 * r11 * r22 - 1.0;
+
+            const bool has_mechanical_stress =
+                stress[1] != 0.0f || stress[2] != 0.0f || stress[3] != 0.0f;
+            float candidate = 0.0f;
+            switch (detail::solve_face_quadratic(a, b, c, has_mechanical_stress, candidate)) {
+            case detail::FaceOutcome::residual_failure:
+                failed_ply = RESIDUAL_FAILURE_PLY;
+                return;
+            case detail::FaceOutcome::no_candidate:
+                break;
+            case detail::FaceOutcome::candidate:
+                if (candidate < load_factor) {
+                    load_factor = candidate;
+                    failed_ply = ply;
+                }
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace velmora
