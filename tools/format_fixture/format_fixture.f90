@@ -40,7 +40,7 @@ program format_fixture
 
     ! --- reals -------------------------------------------------------------
     call add_bits(0)                                     ! +0.0 only
-    ! The document's examples and simple decimals, both signs.
+    ! Reference examples of the field rules and simple decimals, both signs.
     call add_decimal_both('12345.0')
     call add_decimal_both('12.5')
     call add_decimal_both('0.5')
