@@ -39,6 +39,7 @@ class ReadThreeReals : public ::testing::TestWithParam<ThreeRealsCase> {};
 
 TEST_P(ReadThreeReals, GivesOutcomeAndValues) {
     const ThreeRealsCase& c = GetParam();
+    SCOPED_TRACE(c.input);
     std::istringstream in(c.input);
     float a = UNTOUCHED, b = UNTOUCHED, d = UNTOUCHED;
     EXPECT_EQ(read_free_form(in, {a, b, d}), c.outcome);
