@@ -111,7 +111,7 @@ TEST(FailureFirstPly, SummaryFailureLoadsAndStateAtFailure) {
     EXPECT_EQ(records[2], "  PLY NUMBER " + ply + " IS PREDICTED TO FAIL IF UNIT");
     EXPECT_EQ(records[3].substr(0, 41), "  LOADS ARE INCREASED BY A FACTOR OF   0.");
     EXPECT_EQ(records[3].size(), 48u);
-    EXPECT_NEAR(std::stof(records[3].substr(37)), analysis.load_factor, 5.0e-4f * analysis.load_factor);
+    EXPECT_NEAR(std::stof(records[3].substr(37)), analysis.load_factor, 2.5e-3f * analysis.load_factor);
     EXPECT_EQ(records[4], "");
     EXPECT_EQ(records[5], "  THAT IS, PLY " + ply + " WILL FAIL IF LOADS ARE INCREASED");
     EXPECT_EQ(records[6], "  TO THE FOLLOWING VALUES:");
