@@ -25,6 +25,13 @@ inline FaceOutcome solve_face_quadratic(double a, double b, double c, bool has_m
     if (discriminant < 0.0) return FaceOutcome::residual_failure;
     const double root_of_discriminant = std::sqrt(discriminant);
     const float first_root = static_cast<float>((-b + root_of_discriminant) / (2.0 * a));
+    // The usual case, a residual state inside the surface under a loading
+    // that leaves it: the roots have opposite signs and the first is the
+    // positive one.
+    if (a > 0.0 && c < 0.0) {
+        candidate = first_root;
+        return FaceOutcome::candidate;
+    }
     const float second_root = static_cast<float>((-b - root_of_discriminant) / (2.0 * a));
     const bool first_admissible = first_root >= 0.0f;
     const bool second_admissible = second_root >= 0.0f;
