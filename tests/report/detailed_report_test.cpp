@@ -368,6 +368,17 @@ TEST(ReportDetailed, FileThatCannotBeCreatedGivesAMessageNamingIt) {
     std::ostringstream err;
     EXPECT_FALSE(ReportCase{}.write(folder, err));
     EXPECT_NE(err.str().find("\"Answer.txt\""), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("Is a directory"), std::string::npos) << err.str();
+}
+
+TEST(ReportDetailed, FileThatCannotBeWrittenGivesAMessageNamingIt) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to write into";
+    const auto folder = make_scratch_folder("report-full");
+    std::filesystem::create_symlink("/dev/full", folder / "Answer.txt");
+    std::ostringstream err;
+    EXPECT_FALSE(ReportCase{}.write(folder, err));
+    EXPECT_NE(err.str().find("\"Answer.txt\""), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("No space left on device"), std::string::npos) << err.str();
 }
 
 }  // namespace
