@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace velmora::testing {
+
+// Output of one run of the real executable.
+struct ProgramRun {
+    std::string out;
+    std::string err;
+    int exit_status = -1;
+};
+
+inline std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void write_file(const std::filesystem::path& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+}
+
+// A fresh, empty scratch folder under the system's temporary folder.
+inline std::filesystem::path make_scratch_folder(const std::string& name) {
+    const auto folder = std::filesystem::temp_directory_path() / ("velmora-test-" + name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// Runs the velmora executable in `folder` with `input` as its standard input.
+inline ProgramRun run_velmora(const std::filesystem::path& folder, const std::string& input) {
+    write_file(folder / "stdin.txt", input);
+    const std::string command = "cd '" + folder.string() + "' && '" VELMORA_EXECUTABLE
+                                "' <stdin.txt >stdout.txt 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    ProgramRun run;
+    run.out = read_file(folder / "stdout.txt");
+    run.err = read_file(folder / "stderr.txt");
+    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::filesystem::remove(folder / "stdin.txt");
+    std::filesystem::remove(folder / "stdout.txt");
+    std::filesystem::remove(folder / "stderr.txt");
+    return run;
+}
+
+}  // namespace velmora::testing

@@ -1,0 +1,83 @@
+#include "text/layout.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using velmora::text::LayoutValue;
+using velmora::text::render_layout;
+
+std::vector<LayoutValue> reals(int count, float first, float step) {
+    std::vector<LayoutValue> values;
+    for (int i = 0; i < count; ++i) values.emplace_back(first + step * static_cast<float>(i));
+    return values;
+}
+
+TEST(Layout, LiteralsSkipsAndRecordBreaks) {
+    EXPECT_EQ(render_layout("(/,'   ENTER NUMBER OF MATERIALS')"), "\n   ENTER NUMBER OF MATERIALS\n");
+    // Each slash ends a record and the end of the layout ends the last one.
+    EXPECT_EQ(render_layout("(/,/)"), "\n\n\n");
+    EXPECT_EQ(render_layout("('A',/,/)"), "A\n\n\n");
+    EXPECT_EQ(render_layout("(' SAY ''Y'' OR ''N''')"), " SAY 'Y' OR 'N'\n");
+    EXPECT_EQ(render_layout("(' ENTER ALL PROPERTIES',' OF INTEREST')"), " ENTER ALL PROPERTIES OF INTEREST\n");
+    EXPECT_EQ(render_layout("(20X,' ***SORRY!!***')"), std::string(20, ' ') + " ***SORRY!!***\n");
+    EXPECT_EQ(render_layout("(6X,'EPSxx')"), "      EPSxx\n");
+}
+
+TEST(Layout, RepeatGroupsCountsAndTrailingSkips) {
+    const auto six = reals(6, 1.0f, 1.0f);
+    const std::string one_record = render_layout("(6(E10.3,1X))", six);
+    EXPECT_EQ(one_record,
+              " 0.100E+01  0.200E+01  0.300E+01  0.400E+01  0.500E+01  0.600E+01\n");
+    EXPECT_EQ(one_record.size(), 66u);  // 65 columns: the last skip writes nothing
+
+    EXPECT_EQ(render_layout("(I3,1X,4(E10.3),1X,F9.6)", {1, -1.0f, 2.0f, 3.0f, 4.0f, 0.005f}),
+              "  1 -0.100E+01 0.200E+01 0.300E+01 0.400E+01  0.005000\n");
+    EXPECT_EQ(render_layout("(3F10.6)", {1.0f, 2.0f, 3.0f}), "  1.000000  2.000000  3.000000\n");
+    EXPECT_EQ(render_layout("(3(1X,F10.6),3(F10.6,1X))", {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}),
+              "   0.000000   0.000000   0.000000  0.000000   0.000000   0.000000\n");
+}
+
+TEST(Layout, FormatReversionRestartsAtTheLastTopLevelGroup) {
+    const auto thirty_six = reals(36, 1.0f, 1.0f);
+    const std::string text = render_layout("(6(E10.3,1X))", thirty_six);
+    std::istringstream lines(text);
+    std::string line;
+    int records = 0;
+    while (std::getline(lines, line)) {
+        ++records;
+        EXPECT_EQ(line.size(), 65u);
+    }
+    EXPECT_EQ(records, 6);
+
+    EXPECT_EQ(render_layout("(3(3X,E13.6))", reals(9, 1.0f, 0.0f)),
+              "    0.100000E+01    0.100000E+01    0.100000E+01\n"
+              "    0.100000E+01    0.100000E+01    0.100000E+01\n"
+              "    0.100000E+01    0.100000E+01    0.100000E+01\n");
+    // Without a group, the whole layout is used again.
+    EXPECT_EQ(render_layout("('X=',I2)", {1, 2}), "X= 1\nX= 2\n");
+    // Reversion to a group keeps what precedes it out of later records.
+    EXPECT_EQ(render_layout("('HEAD',2(I2))", {1, 2, 3, 4}), "HEAD 1 2\n 3 4\n");
+}
+
+TEST(Layout, OutputStopsAtADataFieldWhenTheValuesRunOut) {
+    EXPECT_EQ(render_layout("(/,' FOR MATERIAL NUMBER ',I3,':',/,'   INPUT E11',/)", {2}),
+              "\n FOR MATERIAL NUMBER   2:\n   INPUT E11\n\n");
+    EXPECT_EQ(render_layout("('A',I2,'B',I2,'C')", {7}), "A 7B\n");
+    EXPECT_EQ(render_layout("(3X,E13.7,3X,E13.7,4X,I2,5X,A6)", {1.0f, -2.0f, 3}),
+              "   0.1000000E+01   -.2000000E+01     3\n");
+    EXPECT_EQ(render_layout("(3X,E13.7,3X,E13.7,4X,I2,5X,A6)", {1.0f, 2.0f, 1111, "MATRIX"}),
+              "   0.1000000E+01   0.2000000E+01    **     MATRIX\n");
+}
+
+TEST(Layout, FileRecordsEndWithCarriageReturnAndLineFeed) {
+    std::ostringstream out;
+    velmora::text::write_layout(out, velmora::text::RecordEnd::file, "('A',/,' B ',I3)", {5});
+    EXPECT_EQ(out.str(), "A\r\n B   5\r\n");
+}
+
+}  // namespace
