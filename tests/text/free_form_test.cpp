@@ -1,0 +1,384 @@
+#include "text/free_form.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using velmora::text::read_answer_character;
+using velmora::text::read_free_form;
+using velmora::text::ReadItem;
+using velmora::text::ReadOutcome;
+using velmora::text::write_free_form;
+using velmora::text::WriteItem;
+
+constexpr float UNTOUCHED = -777.0f;
+constexpr int UNTOUCHED_INT = -777;
+
+std::uint32_t bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+// ---------------------------------------------------------------------------
+// Reading three reals
+
+struct ThreeRealsCase {
+    const char* input;
+    ReadOutcome outcome;
+    float values[3];
+};
+
+class ReadThreeReals : public ::testing::TestWithParam<ThreeRealsCase> {};
+
+TEST_P(ReadThreeReals, GivesOutcomeAndValues) {
+    const ThreeRealsCase& c = GetParam();
+    SCOPED_TRACE(c.input);
+    std::istringstream in(c.input);
+    float a = UNTOUCHED, b = UNTOUCHED, d = UNTOUCHED;
+    EXPECT_EQ(read_free_form(in, {a, b, d}), c.outcome);
+    EXPECT_EQ(bits(a), bits(c.values[0])) << a;
+    EXPECT_EQ(bits(b), bits(c.values[1])) << b;
+    EXPECT_EQ(bits(d), bits(c.values[2])) << d;
+}
+
+constexpr auto S = ReadOutcome::success;
+constexpr auto E = ReadOutcome::error;
+constexpr auto EOI = ReadOutcome::end_of_input;
+constexpr float U = UNTOUCHED;
+
+INSTANTIATE_TEST_SUITE_P(
+    Separators, ReadThreeReals,
+    ::testing::Values(ThreeRealsCase{"1 2 3\n", S, {1, 2, 3}},
+                      ThreeRealsCase{"1,2,3", S, {1, 2, 3}},
+                      ThreeRealsCase{"  1 ,  2 ,3  \n", S, {1, 2, 3}},
+                      ThreeRealsCase{"1\t2\t\t3\n", S, {1, 2, 3}},
+                      ThreeRealsCase{"1\r\n2 3\r\n", S, {1, 2, 3}},
+                      ThreeRealsCase{"1\n\n   \n\t\n2\n3\n", S, {1, 2, 3}},
+                      ThreeRealsCase{"1,\n2,\n3,\n", S, {1, 2, 3}},
+                      ThreeRealsCase{"1 2 3 4 five\n", S, {1, 2, 3}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    RealForms, ReadThreeReals,
+    ::testing::Values(ThreeRealsCase{"70E9 2.5e-6 .3", S, {70e9f, 2.5e-6f, 0.3f}},
+                      ThreeRealsCase{"1d2 -1.5D-1 +4.", S, {100.0f, -0.15f, 4.0f}},
+                      ThreeRealsCase{"-0 0.000 -.0e7", S, {-0.0f, 0.0f, -0.0f}},
+                      ThreeRealsCase{"0.000000000000000000000000000001 1000000000000000000000000000000 007.50",
+                                     S,
+                                     {1e-30f, 1e30f, 7.5f}},
+                      ThreeRealsCase{"3.40282347e38 -3.4028235E+38 1e-50", S, {FLT_MAX, -FLT_MAX, 0.0f}},
+                      ThreeRealsCase{"1e-45 1.17549435E-38 2E0", S, {std::numeric_limits<float>::denorm_min(),
+                                                                      FLT_MIN, 2.0f}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    NullsSlashesAndRepeats, ReadThreeReals,
+    ::testing::Values(ThreeRealsCase{"1,,3", S, {1, U, 3}},
+                      ThreeRealsCase{"1, ,3", S, {1, U, 3}},
+                      ThreeRealsCase{",2,3", S, {U, 2, 3}},
+                      ThreeRealsCase{"  ,2,3", S, {U, 2, 3}},
+                      ThreeRealsCase{"1\n,3 4", S, {1, U, 3}},
+                      ThreeRealsCase{"1,\n,3", S, {1, U, 3}},
+                      ThreeRealsCase{",,,9", S, {U, U, U}},
+                      ThreeRealsCase{"1 2 /", S, {1, 2, U}},
+                      ThreeRealsCase{"1/2 3\n4 5 6", S, {1, U, U}},
+                      ThreeRealsCase{"\n/\n1 2 3", S, {U, U, U}},
+                      ThreeRealsCase{"3*2.5", S, {2.5f, 2.5f, 2.5f}},
+                      ThreeRealsCase{"1 2*-4e1", S, {1, -40, -40}},
+                      ThreeRealsCase{"2*4 5 6", S, {4, 4, 5}},
+                      ThreeRealsCase{"5*4", S, {4, 4, 4}},
+                      ThreeRealsCase{"2*,7", S, {U, U, 7}},
+                      ThreeRealsCase{"2* 7", S, {U, U, 7}},
+                      ThreeRealsCase{"1 2*", S, {1, U, U}},
+                      ThreeRealsCase{"02*1 1*3", S, {1, 1, 3}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    NotANumber, ReadThreeReals,
+    ::testing::Values(ThreeRealsCase{"1 abc 3", E, {1, U, U}},
+                      ThreeRealsCase{"inf 2 3", E, {U, U, U}},
+                      ThreeRealsCase{"1 nan 3", E, {1, U, U}},
+                      ThreeRealsCase{"1 -infinity 3", E, {1, U, U}},
+                      ThreeRealsCase{"0x1p3 2 3", E, {U, U, U}},
+                      ThreeRealsCase{"1 2 1e39", E, {1, 2, U}},
+                      ThreeRealsCase{"-3.4028236e38", E, {U, U, U}},
+                      ThreeRealsCase{"1e99999999999999999999", E, {U, U, U}},
+                      ThreeRealsCase{"1e 2 3", E, {U, U, U}},
+                      ThreeRealsCase{"1e+ 2 3", E, {U, U, U}},
+                      ThreeRealsCase{". 2 3", E, {U, U, U}},
+                      ThreeRealsCase{"- 2 3", E, {U, U, U}},
+                      ThreeRealsCase{"e5 2 3", E, {U, U, U}},
+                      ThreeRealsCase{"1.2.3", E, {U, U, U}},
+                      ThreeRealsCase{"1e5e5", E, {U, U, U}},
+                      ThreeRealsCase{"--1", E, {U, U, U}},
+                      ThreeRealsCase{"1+5", E, {U, U, U}},
+                      ThreeRealsCase{"1.0 2\r3", E, {1, U, U}},
+                      ThreeRealsCase{"0*5", E, {U, U, U}},
+                      ThreeRealsCase{"-2*5", E, {U, U, U}},
+                      ThreeRealsCase{"+2*5", E, {U, U, U}},
+                      ThreeRealsCase{"1.5*2", E, {U, U, U}},
+                      ThreeRealsCase{"2*3*4", E, {U, U, U}},
+                      ThreeRealsCase{"* 2 3", E, {U, U, U}},
+                      ThreeRealsCase{"2*x", E, {U, U, U}},
+                      ThreeRealsCase{"99999999999*1", E, {U, U, U}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    EndOfInput, ReadThreeReals,
+    ::testing::Values(ThreeRealsCase{"", EOI, {U, U, U}},
+                      ThreeRealsCase{"\n\n  \n", EOI, {U, U, U}},
+                      ThreeRealsCase{"1 2", EOI, {1, 2, U}},
+                      ThreeRealsCase{"1\n2\n", EOI, {1, 2, U}},
+                      ThreeRealsCase{"2*8", EOI, {8, 8, U}},
+                      ThreeRealsCase{"1,", EOI, {1, U, U}},
+                      ThreeRealsCase{"1 2 3\r", S, {1, 2, 3}}));
+
+// A typed real is rounded once, straight to single precision, never through
+// double precision first.
+TEST(FreeFormRead, RoundsTypedRealsOnceToNearestSinglePrecision) {
+    const std::string halfway_above_one = "1.000000059604644775390625";  // 1 + 2^-24
+    const std::string zeros(300, '0');
+    struct Case {
+        std::string text;
+        float expected;
+    } cases[] = {
+        {"0.1", 0.1f},
+        {halfway_above_one, 1.0f},  // tie: to the even neighbour
+        {halfway_above_one + "000001", std::nextafter(1.0f, 2.0f)},
+        {halfway_above_one + zeros, 1.0f},
+        {halfway_above_one + zeros + "1", std::nextafter(1.0f, 2.0f)},
+        {"0." + zeros + "1e300", 0.1f},
+        {"1" + zeros + "e-300", 1.0f},
+        // Just below the halfway point 1 + 3 * 2^-24: rounding through double
+        // would land on the halfway point and then go up to 1 + 2^-22.
+        {"1.000000178813934326171874999", std::nextafter(1.0f, 2.0f)},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.text);
+        float value = UNTOUCHED;
+        ASSERT_EQ(read_free_form(in, {value}), ReadOutcome::success) << c.text;
+        EXPECT_EQ(bits(value), bits(c.expected)) << c.text;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Reading integers
+
+TEST(FreeFormRead, IntegerItemsTakeSignAndDigitsWithin32Bits) {
+    struct Case {
+        const char* text;
+        ReadOutcome outcome;
+        int value;
+    } cases[] = {
+        {"42", S, 42},
+        {"  -7\r\n", S, -7},
+        {"+3", S, 3},
+        {"0012", S, 12},
+        {"-0", S, 0},
+        {"2147483647", S, INT_MAX},
+        {"-2147483648", S, INT_MIN},
+        {"2147483648", E, UNTOUCHED_INT},
+        {"-2147483649", E, UNTOUCHED_INT},
+        {"99999999999999999999", E, UNTOUCHED_INT},
+        {"1.0", E, UNTOUCHED_INT},
+        {"1.", E, UNTOUCHED_INT},
+        {"1e2", E, UNTOUCHED_INT},
+        {"abc", E, UNTOUCHED_INT},
+        {"3x", E, UNTOUCHED_INT},
+        {"", EOI, UNTOUCHED_INT},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.text);
+        int value = UNTOUCHED_INT;
+        EXPECT_EQ(read_free_form(in, {value}), c.outcome) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+TEST(FreeFormRead, RepeatedValueIsCheckedForEachItemKind) {
+    {
+        std::istringstream in("2*5\n");
+        int material = 0;
+        float angle = 0.0f;
+        EXPECT_EQ(read_free_form(in, {material, angle}), ReadOutcome::success);
+        EXPECT_EQ(material, 5);
+        EXPECT_EQ(angle, 5.0f);
+    }
+    {
+        std::istringstream in("2*1.5\n");
+        float angle = 0.0f;
+        int material = UNTOUCHED_INT;
+        EXPECT_EQ(read_free_form(in, {angle, material}), ReadOutcome::error);
+        EXPECT_EQ(angle, 1.5f);
+        EXPECT_EQ(material, UNTOUCHED_INT);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Line handling across reads
+
+TEST(FreeFormRead, EachReadStartsOnAFreshLine) {
+    std::istringstream in("1.5\n2.5, 9\n3 ignored\n\n4\n");
+    float first = 0.0f, second = 0.0f;
+    EXPECT_EQ(read_free_form(in, {first, second}), ReadOutcome::success);
+    EXPECT_EQ(first, 1.5f);
+    EXPECT_EQ(second, 2.5f);
+
+    int count = 0;
+    EXPECT_EQ(read_free_form(in, {count}), ReadOutcome::success);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(read_free_form(in, {count}), ReadOutcome::success);
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(read_free_form(in, {count}), ReadOutcome::end_of_input);
+    EXPECT_EQ(count, 4);
+}
+
+TEST(FreeFormRead, AfterAnErrorOrASlashTheNextReadTakesTheNextLine) {
+    std::istringstream in("1 x 3\r\n7 / 8\r\n9\r\n");
+    float a = 0.0f, b = 0.0f, c = 0.0f;
+    EXPECT_EQ(read_free_form(in, {a, b, c}), ReadOutcome::error);
+    EXPECT_EQ(read_free_form(in, {a, b}), ReadOutcome::success);
+    EXPECT_EQ(a, 7.0f);
+    int count = 0;
+    EXPECT_EQ(read_free_form(in, {count}), ReadOutcome::success);
+    EXPECT_EQ(count, 9);
+}
+
+TEST(FreeFormRead, ItemsComeFromASpan) {
+    std::istringstream in("1 2 3 4 5 6 7 8 9\n");
+    float values[9] = {};
+    std::vector<ReadItem> items(std::begin(values), std::end(values));
+    EXPECT_EQ(read_free_form(in, std::span<const ReadItem>(items)), ReadOutcome::success);
+    EXPECT_EQ(values[8], 9.0f);
+}
+
+// ---------------------------------------------------------------------------
+// Single-character answers
+
+TEST(AnswerCharacter, IsTheFirstCharacterOfTheNextLine) {
+    std::istringstream in("yes\n\n\r\n y\nN\r\n1 2\nn");
+    const char expected[] = {'y', ' ', ' ', ' ', 'N'};
+    for (char e : expected) {
+        char answer = '?';
+        EXPECT_EQ(read_answer_character(in, answer), ReadOutcome::success);
+        EXPECT_EQ(answer, e);
+    }
+    // The answer's line is used up: a numeric read continues on the next one.
+    int a = 0, b = 0;
+    EXPECT_EQ(read_free_form(in, {a, b}), ReadOutcome::success);
+    EXPECT_EQ(b, 2);
+    char answer = '?';
+    EXPECT_EQ(read_answer_character(in, answer), ReadOutcome::success);
+    EXPECT_EQ(answer, 'n');
+    EXPECT_EQ(read_answer_character(in, answer), ReadOutcome::end_of_input);
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+std::string written(std::initializer_list<WriteItem> items) {
+    std::ostringstream out;
+    write_free_form(out, items);
+    return out.str();
+}
+
+TEST(FreeFormWrite, IntegersTakeTwelveColumnsAfterOneBlank) {
+    EXPECT_EQ(written({3}), "            3\r\n");
+    EXPECT_EQ(written({-2147483647 - 1}), "  -2147483648\r\n");
+    // Six integers end in column 73; a seventh would pass column 80.
+    EXPECT_EQ(written({1, 2, 3, 4, 5, 6, 7}),
+              "            1           2           3           4           5           6\r\n"
+              "            7\r\n");
+}
+
+TEST(FreeFormWrite, RealsTakeFifteenColumnsFixedOrExponentByMagnitude) {
+    struct Case {
+        float value;
+        const char* field;
+    } cases[] = {
+        {0.1f, "  0.1000000    "},
+        {-0.1234567f, " -0.1234567    "},
+        {1.0f, "   1.000000    "},
+        {-45.0f, "  -45.00000    "},
+        {123.25f, "   123.2500    "},
+        {12345.67f, "   12345.67    "},
+        {9999999.0f, "   9999999.    "},
+        {1.0e7f, "  0.1000000E+08"},
+        {70e9f, "  0.7000000E+11"},
+        {-0.5e-6f, " -0.5000000E-06"},
+        {0.0f, "  0.0000000E+00"},
+        {-0.0f, " -0.0000000E+00"},
+        {1e-30f, "  0.1000000E-29"},
+        {1e30f, "  0.1000000E+31"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(written({c.value}), std::string(" ") + c.field + "\r\n") << c.value;
+}
+
+TEST(FreeFormWrite, NineMaterialValuesTakeTwoRecords) {
+    EXPECT_EQ(written({70e9f, 5e9f, 0.3f, 2e9f, -0.5e-6f, 30e-6f, 0.0f, 0.5f, 0.125f}),
+              "   0.7000000E+11  0.5000000E+10  0.3000000      0.2000000E+10 -0.5000000E-06\r\n"
+              "   0.3000000E-04  0.0000000E+00  0.5000000      0.1250000    \r\n");
+    // An integer before five reals pushes the fifth real to the next record.
+    EXPECT_EQ(written({2, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}),
+              "            2   1.000000       1.000000       1.000000       1.000000    \r\n"
+              "    1.000000    \r\n");
+    EXPECT_EQ(written({2, -45.0f}), "            2  -45.00000    \r\n");
+}
+
+// Seven digits cannot tell every pair of neighbouring single-precision values
+// apart; those values get the digits they need.
+TEST(FreeFormWrite, ValuesThatSevenDigitsCannotHoldGetMoreDigits) {
+    EXPECT_EQ(written({12345678.0f}), "   0.12345678E+08\r\n");
+    EXPECT_EQ(written({1234567.5f}), "   0.12345675E+07\r\n");
+    EXPECT_EQ(written({std::nextafter(0.1f, 0.0f)}), "   0.99999994E-01\r\n");
+    EXPECT_EQ(written({FLT_MAX}), "   0.34028235E+39\r\n");
+    EXPECT_EQ(written({-FLT_MAX}), "  -0.34028235E+39\r\n");
+}
+
+// ---------------------------------------------------------------------------
+// Round trip: whatever is written reads back to the same values.
+
+TEST(FreeFormRoundTrip, WrittenValuesReadBackUnchanged) {
+    std::vector<float> values = {1e-30f, -1e-30f, 1e30f, 0.1f, -0.1f, 9999999.0f, 1.0e7f, -0.0f, 0.0f,
+                                 FLT_MAX, -FLT_MAX, FLT_MIN, std::numeric_limits<float>::denorm_min(),
+                                 std::nextafter(0.1f, 0.0f), std::nextafter(1.0e7f, 0.0f), 12345678.0f,
+                                 1234567.5f, 0.3f, 70e9f, 0.99999994f, 3.1415927f};
+    // A spread of bit patterns over the whole finite range.
+    std::uint32_t state = 12345u;
+    while (values.size() < 20000) {
+        state = state * 1664525u + 1013904223u;
+        const float value = std::bit_cast<float>(state);
+        if (std::isfinite(value)) values.push_back(value);
+    }
+
+    std::vector<WriteItem> written_items(values.begin(), values.end());
+    std::ostringstream out;
+    write_free_form(out, std::span<const WriteItem>(written_items));
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        ASSERT_LE(line.size(), 81u);  // 80 columns and the carriage return
+        ASSERT_EQ(line.back(), '\r');
+        ASSERT_EQ(line.front(), ' ');
+    }
+
+    std::vector<float> read_back(values.size(), UNTOUCHED);
+    std::vector<ReadItem> read_items(read_back.begin(), read_back.end());
+    std::istringstream in(out.str());
+    ASSERT_EQ(read_free_form(in, std::span<const ReadItem>(read_items)), ReadOutcome::success);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        ASSERT_EQ(bits(read_back[i]), bits(values[i])) << "value " << values[i];
+
+    std::vector<int> integers = {0, 1, -1, 12, INT_MAX, INT_MIN, 60};
+    std::ostringstream int_out;
+    write_free_form(int_out, std::span<const WriteItem>(std::vector<WriteItem>(integers.begin(), integers.end())));
+    std::vector<int> ints_back(integers.size(), UNTOUCHED_INT);
+    std::vector<ReadItem> int_items(ints_back.begin(), ints_back.end());
+    std::istringstream int_in(int_out.str());
+    ASSERT_EQ(read_free_form(int_in, std::span<const ReadItem>(int_items)), ReadOutcome::success);
+    EXPECT_EQ(ints_back, integers);
+}
+
+}  // namespace
