@@ -10,7 +10,7 @@ namespace velmora::input {
 namespace {
 
 void write_question(text::Console& console, const Question& question) {
-    if (question.number != 0)
+    if (question.number != 0 && question.shown == Question::Shown::in_layout)
         text::write_layout(console.out, text::RecordEnd::console, question.layout, {question.number});
     else
         text::write_layout(console.out, text::RecordEnd::console, question.layout);

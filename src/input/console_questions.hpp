@@ -11,12 +11,16 @@ namespace velmora::input {
 
 // A question as the user sees it: its record layout, and the words that name
 // it when the keyboard cannot answer it. Questions that belong to one
-// material or one ply carry that number; it fills the layout's single data
-// field and follows the name in an input-failure message.
+// material or one ply carry that number: it follows the name in an
+// input-failure message and, where the layout shows it, fills the layout's
+// single data field.
 struct Question {
+    enum class Shown { in_layout, only_in_name };
+
     std::string_view name;
     std::string_view layout;
     int number = 0;  // material or ply number, 0 for none
+    Shown shown = Shown::in_layout;
 };
 
 // Whether a typed answer that is not a number is asked again (with the

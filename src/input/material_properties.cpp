@@ -41,6 +41,8 @@ void type_material_properties(AnalysisCase& analysis, text::Console& console) {
 
     write_layout(console.out, RecordEnd::console,
                  "(/,' ENTER ALL PROPERTIES BASED ON THE SERVICE TEMPERATURE',' OF INTEREST')");
+    // Only the first prompt of a material shows its number.
+    constexpr Question::Shown NAME_ONLY = Question::Shown::only_in_name;
     MaterialProperties& m = analysis.materials;
     for (int i = 1; i <= count; ++i) {
         ask_number(console,
@@ -49,13 +51,14 @@ void type_material_properties(AnalysisCase& analysis, text::Console& console) {
                    {m.e11[i], m.e22[i], m.nu12[i], m.g12[i]}, Recovery::none);
         ask_number(console,
                    {"ALPHA11 AND ALPHA22 OF MATERIAL",
-                    "(/,'   INPUT THERMAL EXPANSION COEFFICIENTS, ALPHA11 AND ALPHA22',/)", i},
+                    "(/,'   INPUT THERMAL EXPANSION COEFFICIENTS, ALPHA11 AND ALPHA22',/)", i, NAME_ONLY},
                    {m.alp11[i], m.alp22[i]}, Recovery::none);
         ask_number(console,
                    {"BETA11 AND BETA22 OF MATERIAL",
-                    "(/,'   INPUT MOISTURE EXPANSION COEFFICIENTS, BETA11 AND BETA22',/)", i},
+                    "(/,'   INPUT MOISTURE EXPANSION COEFFICIENTS, BETA11 AND BETA22',/)", i, NAME_ONLY},
                    {m.beta11[i], m.beta22[i]}, Recovery::none);
-        ask_number(console, {"MATERIAL THICKNESS OF MATERIAL", "(/,'   INPUT MATERIAL THICKNESS:',/)", i},
+        ask_number(console, {"MATERIAL THICKNESS OF MATERIAL", "(/,'   INPUT MATERIAL THICKNESS:',/)", i,
+                    NAME_ONLY},
                    {m.thickness[i]}, Recovery::none);
     }
 }
