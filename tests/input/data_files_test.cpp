@@ -119,3 +119,59 @@ TEST(DataFiles, SavedValuesReadBackToTheSameSinglePrecisionValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped example files: one carbon/epoxy in SI units (Pa, m, per degC,
+// strain per percent moisture), its strengths, and a [0/45/-45/90]s laminate.
+TEST(DataFiles, ExampleFilesReadBackAsTheyWereEntered) {
+    const fs::path examples = fs::path(VELMORA_TEST_DATA_DIR).parent_path().parent_path() / "examples";
+    // Read in a copy: reading a missing file would create it.
+    const fs::path folder = make_scratch_folder("examples");
+    for (const char* name : {"PROPERTY", "FSTRS.DAT", "LAMINATE"}) {
+        ASSERT_TRUE(fs::is_regular_file(examples / name)) << name;
+        fs::copy_file(examples / name, folder / name);
+    }
+    auto analysis = fresh_case();
+    ASSERT_EQ(velmora::input::load_property_file(*analysis, folder), FileContent::readable);
+    ASSERT_EQ(velmora::input::load_strength_file(*analysis, folder), FileContent::readable);
+    ASSERT_EQ(velmora::input::load_laminate_file(*analysis, folder), FileContent::readable);
+
+    const auto& m = analysis->materials;
+    EXPECT_EQ(analysis->material_count, 1);
+    EXPECT_EQ(m.e11[1], 181e9f);
+    EXPECT_EQ(m.e22[1], 10.3e9f);
+    EXPECT_EQ(m.nu12[1], 0.28f);
+    EXPECT_EQ(m.g12[1], 7.17e9f);
+    EXPECT_EQ(m.alp11[1], 0.02e-6f);
+    EXPECT_EQ(m.alp22[1], 22.5e-6f);
+    EXPECT_EQ(m.beta11[1], 0.0f);
+    EXPECT_EQ(m.beta22[1], 0.006f);
+    EXPECT_EQ(m.thickness[1], 0.000125f);
+
+    const auto& s = analysis->strengths[1];
+    EXPECT_EQ(s.sig11_plus, 1500e6f);
+    EXPECT_EQ(s.sig11_minus, 1500e6f);
+    EXPECT_EQ(s.sig22_plus, 40e6f);
+    EXPECT_EQ(s.sig22_minus, 246e6f);
+    EXPECT_EQ(s.sig12, 68e6f);
+
+    EXPECT_EQ(analysis->symmetric_answer, 'Y');
+    ASSERT_EQ(analysis->ply_count, 8);
+    const float angles[] = {0.0f, 45.0f, -45.0f, 90.0f, 90.0f, -45.0f, 45.0f, 0.0f};
+    for (int p = 1; p <= 8; ++p) {
+        EXPECT_EQ(analysis->plies.material[p], 1) << p;
+        EXPECT_EQ(analysis->plies.angle_degrees[p], angles[p - 1]) << p;
+    }
+
+    // They are exactly what the program itself saves.
+    const fs::path saved = make_scratch_folder("examples-saved");
+    std::ostringstream warnings;
+    velmora::input::save_property_file(*analysis, saved, warnings);
+    velmora::input::save_strength_file(*analysis, saved, warnings);
+    velmora::input::save_laminate_file(*analysis, saved, warnings);
+    for (const char* name : {"PROPERTY", "FSTRS.DAT", "LAMINATE"})
+        EXPECT_EQ(read_file(saved / name), read_file(examples / name)) << name;
+}
+
+}  // namespace
