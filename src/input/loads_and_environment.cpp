@@ -112,8 +112,9 @@ void type_environment(AnalysisCase& analysis, text::Console& console) {
 
 void enter_envelope_resultants(AnalysisCase& analysis, text::Console& console) {
     for (;;) {
-        while (!ask_first_resultant(analysis, console)) {
-        }
+        bool first_accepted = false;
+        while (!first_accepted) first_accepted = ask_first_resultant(analysis, console);
+        // Equal resultants start over from the first; other wrong answers ask the second again.
         SecondResultant second = ask_second_resultant(analysis, console);
         while (second == SecondResultant::ask_again) second = ask_second_resultant(analysis, console);
         if (second == SecondResultant::accepted) return;
