@@ -31,7 +31,7 @@ bool open_for_reading(const std::filesystem::path& file, std::ifstream& in) {
     std::string name = file.string() + " (" + std::string(what);
     if (number != 0) name += " " + std::to_string(number);
     name += ")";
-    throw text::InputFailure{name, outcome};
+    throw text::InputFailure{name, outcome, text::InputFailure::Source::data_file};
 }
 
 std::string errno_reason(int error) {

@@ -185,6 +185,8 @@ TEST(FailureStrengths, AMissingOrUnreadableRowAfterAMatchingCountEndsTheRun) {
         EXPECT_EQ(run.failure->outcome, c.outcome) << c.content;
         EXPECT_NE(run.failure->question.find("FSTRS.DAT"), std::string::npos) << run.failure->question;
         EXPECT_NE(run.failure->question.find(c.names), std::string::npos) << run.failure->question;
+        EXPECT_EQ(run.failure->source, velmora::text::InputFailure::Source::data_file);
+        EXPECT_NE(run.failure->message().find("the data file"), std::string::npos) << run.failure->message();
         EXPECT_EQ(run.out, texts::READ_STRENGTHS) << "no keyboard entry after a broken row";
         EXPECT_EQ(read_file(folder / "FSTRS.DAT"), c.content) << "the file is left as it was";
     }
