@@ -1,13 +1,25 @@
 #include "input/dialogue.hpp"
 
-#include "text/input_failure.hpp"
+#include "input/dialogue_steps.hpp"
 
 namespace velmora {
 
-// Placeholder until the question-and-answer sequence exists: the run ends
-// through the input-error path right after the banner.
-void run_input_dialogue(AnalysisCase&, text::Console&, const std::filesystem::path&) {
-    throw text::InputFailure{"ANALYSIS MODE", text::ReadOutcome::end_of_input};
+void run_input_dialogue(AnalysisCase& analysis, text::Console& console,
+                        const std::filesystem::path& data_folder) {
+    input::ask_analysis_mode(analysis, console);
+    input::enter_material_properties(analysis, console, data_folder);
+    input::enter_failure_strengths(analysis, console, data_folder);
+    input::enter_laminate(analysis, console, data_folder);
+
+    // Mode 2 varies two resultants itself: its unit loads stay zero.
+    for (float& load : analysis.unit_loads) load = 0.0f;
+    if (analysis.mode == AnalysisMode::failure_envelope)
+        input::enter_envelope_resultants(analysis, console);
+    else
+        input::enter_unit_loads(analysis, console);
+
+    input::enter_environment(analysis, console);
+    input::ask_failure_criterion(analysis, console);
 }
 
 }  // namespace velmora

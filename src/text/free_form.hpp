@@ -57,8 +57,11 @@ struct WriteItem {
 // One free-form write to a data file: a record starting with one blank, each
 // integer in 12 columns, each real in 15 columns with 7 significant digits
 // (fixed point in 11 columns plus 4 blanks for magnitudes from 0.1 up to but
-// not including 10 000 000, otherwise E15.7). A value that would pass column
-// 80 starts a new record, again with one blank. Records end with CR LF.
+// not including 10 000 000, otherwise E15.7). The few values whose 7 digits
+// would not read back to the same single-precision value (for example
+// 12345678) are written E16.8 or E17.9 instead, so a saved file always reads
+// back exactly. A value that would pass column 80 starts a new record, again
+// with one blank. Records end with CR LF.
 void write_free_form(std::ostream& out, std::span<const WriteItem> items);
 void write_free_form(std::ostream& out, std::initializer_list<WriteItem> items);
 

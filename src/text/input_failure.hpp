@@ -8,12 +8,21 @@ namespace velmora::text {
 
 // Raised by a keyboard read that cannot go on: a read without recovery that
 // meets text that is not a number, or any keyboard read that meets the end of
-// input. The run ends with a one-line message on standard error.
+// input, or a data file whose rows after a good count cannot be read. The run
+// ends with a one-line message on standard error.
 struct InputFailure {
-    std::string question;  // the question that was being answered
+    enum class Source { keyboard, data_file };
+
+    std::string question;  // the question being answered, or the data file and its item
     ReadOutcome outcome;   // end_of_input or error
+    Source source = Source::keyboard;
 
     std::string message() const {
+        if (source == Source::data_file) {
+            if (outcome == ReadOutcome::end_of_input)
+                return "velmora: the data file " + question + " ends too early";
+            return "velmora: the data file " + question + " holds text that is not a number";
+        }
         if (outcome == ReadOutcome::end_of_input)
             return "velmora: input ended while answering \"" + question + "\"";
         return "velmora: the answer to \"" + question + "\" is not a valid number";

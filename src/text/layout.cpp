@@ -59,12 +59,14 @@ public:
         if (open == std::string_view::npos) return;
         const std::size_t close = matching_parenthesis(layout, open);
         const std::size_t restart = reversion_point(open, close);
+        std::size_t before = next_value_;
         run_items(open + 1, close);
-        while (!stopped_ && next_value_ < values_.size()) {
-            const std::size_t before = next_value_;
+        // A pass that took no value (a layout without data fields) is not
+        // repeated for the values left over.
+        while (!stopped_ && next_value_ < values_.size() && next_value_ != before) {
+            before = next_value_;
             end_record();
             run_items(restart, close);
-            if (next_value_ == before) break;  // a layout without data fields
         }
         end_record();
     }

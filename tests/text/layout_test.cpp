@@ -62,6 +62,8 @@ TEST(Layout, FormatReversionRestartsAtTheLastTopLevelGroup) {
     EXPECT_EQ(render_layout("('X=',I2)", {1, 2}), "X= 1\nX= 2\n");
     // Reversion to a group keeps what precedes it out of later records.
     EXPECT_EQ(render_layout("('HEAD',2(I2))", {1, 2, 3, 4}), "HEAD 1 2\n 3 4\n");
+    // Values given to a layout without data fields are not used.
+    EXPECT_EQ(render_layout("(/,' TEXT')", {1}), "\n TEXT\n");
 }
 
 TEST(Layout, OutputStopsAtADataFieldWhenTheValuesRunOut) {

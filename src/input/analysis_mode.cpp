@@ -1,0 +1,30 @@
+#include "input/console_questions.hpp"
+#include "input/dialogue_steps.hpp"
+#include "text/layout.hpp"
+
+namespace velmora::input {
+
+void ask_analysis_mode(AnalysisCase& analysis, text::Console& console) {
+    static constexpr Question MODE{
+        "1 = UNIT STRESS/MOMENT RESULTANTS, 2 = FAILURE ENVELOPE",
+        "('  DO YOU WISH TO PERFORM A FIRST-PLY FAILURE ANALYSIS',/,"
+        "'  FOR A KNOWN COMBINATION OF UNIT STRESS AND MOMENT',/,"
+        "'  RESULTANTS (AS DESCRIBED IN SECTION 7.3.1)',/,/,"
+        "'       **** OR ****',/,/,"
+        "'  DO YOU WISH TO GENERATE DATA POINTS THAT CAN BE USED',/,"
+        "'  TO GENERATE A FIRST-PLY FAILURE ENVELOPE (AS DESCRIBED',/,"
+        "'  IN SECTION 7.4)?',/,/,"
+        "'     1 = UNIT STRESS/MOMENT RESULTANTS',/,"
+        "'     2 = FAILURE ENVELOPE',/)"};
+    static constexpr std::string_view MODE_ERROR =
+        R"L((/,/,'      ***ERROR!****',/,/,'  YOU MUST INPUT EITHER THE INTEGER "1" OR "2"',/))L";
+
+    int mode = static_cast<int>(analysis.mode);
+    for (;;) {
+        if (ask_number(console, MODE, {mode}, Recovery::ask_again) && (mode == 1 || mode == 2)) break;
+        text::write_layout(console.out, text::RecordEnd::console, MODE_ERROR);
+    }
+    analysis.mode = static_cast<AnalysisMode>(mode);
+}
+
+}  // namespace velmora::input

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/analysis_case.hpp"
+
+#include <filesystem>
+#include <ostream>
+#include <string_view>
+
+namespace velmora::input {
+
+// The three data files an earlier run left for the next one, in the data folder.
+inline constexpr std::string_view PROPERTY_FILE = "PROPERTY";
+inline constexpr std::string_view STRENGTH_FILE = "FSTRS.DAT";
+inline constexpr std::string_view LAMINATE_FILE = "LAMINATE";
+
+// What reading a data file found.
+enum class FileContent {
+    readable,      // the block was read into the case
+    absent,        // missing, empty, or unreadable where the file may be so
+    incompatible,  // readable, but its counts do not fit the present analysis
+};
+
+// PROPERTY: the number of materials, then the nine values of each material.
+// A count outside 1 to 5, or any value missing or not a number, makes the file
+// absent. A file that does not exist is created empty.
+FileContent load_property_file(AnalysisCase& analysis, const std::filesystem::path& data_folder);
+void save_property_file(const AnalysisCase& analysis, const std::filesystem::path& data_folder,
+                        std::ostream& warnings);
+
+// FSTRS.DAT: a count, then the five strengths of each material. An unreadable
+// count makes the file absent, a count other than `material_count`
+// incompatible; a strength row missing or not a number after a matching count
+// throws text::InputFailure naming the file.
+FileContent load_strength_file(AnalysisCase& analysis, const std::filesystem::path& data_folder);
+void save_strength_file(const AnalysisCase& analysis, const std::filesystem::path& data_folder,
+                        std::ostream& warnings);
+
+// LAMINATE: the symmetry answer alone on the first line, the ply count of the
+// whole laminate, then material number and angle in degrees of each ply (a
+// symmetric laminate is stored whole). No first line makes the file absent; a
+// count outside 1 to 60 or a material number outside 1 to `material_count`
+// makes it incompatible; a count or ply line missing or not a number throws
+// text::InputFailure naming the file. Sets the radians of every ply read.
+FileContent load_laminate_file(AnalysisCase& analysis, const std::filesystem::path& data_folder);
+void save_laminate_file(const AnalysisCase& analysis, const std::filesystem::path& data_folder,
+                        std::ostream& warnings);
+
+}  // namespace velmora::input

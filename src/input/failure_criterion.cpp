@@ -1,0 +1,28 @@
+#include "input/console_questions.hpp"
+#include "input/dialogue_steps.hpp"
+#include "text/layout.hpp"
+
+namespace velmora::input {
+
+void ask_failure_criterion(AnalysisCase& analysis, text::Console& console) {
+    static constexpr Question CRITERION{
+        "SELECT FAILURE CRITERION TO BE USED",
+        "(/,' SELECT FAILURE CRITERION TO BE USED:',/,/,"
+        "'   1 = MAXIMUM STRESS',/,"
+        "'   2 = TSAI-HILL',/,"
+        "'   3 = TSAI-WU (TERM X12 WILL BE CALCULATED USING EQ 5.61)',/,/)"};
+    static constexpr std::string_view CRITERION_ERROR =
+        "(/,/,'    ****ERROR!****',/,/,"
+        "'  YOU MUST INDICATE THE TYPE OF FAILURE CRITERION TO',/,"
+        "'  BE USED BY ENTERING THE NUMBER 1, 2, OR 3',/,/)";
+
+    int criterion = static_cast<int>(analysis.criterion);
+    for (;;) {
+        if (ask_number(console, CRITERION, {criterion}, Recovery::ask_again) && criterion >= 1 && criterion <= 3)
+            break;
+        text::write_layout(console.out, text::RecordEnd::console, CRITERION_ERROR);
+    }
+    analysis.criterion = static_cast<FailureCriterion>(criterion);
+}
+
+}  // namespace velmora::input
