@@ -6,32 +6,52 @@
 
 namespace velmora {
 
+namespace {
+
+// Strength coefficients of one material, each held in single precision; the
+// interaction term comes from the rounded F11 and F22.
+struct TsaiWuCoefficients {
+    double f1, f11, f2, f22, f66, f12;
+};
+
+TsaiWuCoefficients coefficients_of(const FailureStrengths& strength) {
+    const double xt = strength.sig11_plus;
+    const double xc = strength.sig11_minus;
+    const double yt = strength.sig22_plus;
+    const double yc = strength.sig22_minus;
+    const double s = strength.sig12;
+    const float f1 = static_cast<float>(1.0 / xt - 1.0 / xc);
+    const float f11 = static_cast<float>(1.0 / (xt * xc));
+    const float f2 = static_cast<float>(1.0 / yt - 1.0 / yc);
+    const float f22 = static_cast<float>(1.0 / (yt * yc));
+    const float f66 = static_cast<float>((1.0 / s) * (1.0 / s));
+    const float f12 = static_cast<float>(-0.5 * std::sqrt(static_cast<double>(f11) * static_cast<double>(f22)));
+    return {f1, f11, f2, f22, f66, f12};
+}
+
+}  // namespace
+
 void tsai_wu_criterion(const int& ply_count, float& load_factor, const StrengthTable& strengths,
                        const FaceStresses& ply_stresses_12, const FaceStresses& residual_stresses_12,
                        const OneBased<int, MAX_PLIES>& material, int& failed_ply) {
     load_factor = NO_FAILURE_FACTOR;
+    // The coefficients depend on the material alone: each material's are
+    // worked out once, when its first ply is met.
+    OneBased<TsaiWuCoefficients, MAX_MATERIALS> by_material{};
+    OneBased<bool, MAX_MATERIALS> known{};
     for (int ply = 1; ply <= ply_count; ++ply) {
-        const FailureStrengths& strength = strengths[material[ply]];
-        const double xt = strength.sig11_plus;
-        const double xc = strength.sig11_minus;
-        const double yt = strength.sig22_plus;
-        const double yc = strength.sig22_minus;
-        const double s = strength.sig12;
-        // Strength coefficients, each held in single precision; the
-        // interaction term comes from the rounded F11 and F22.
-        const float f1 = static_cast<float>(1.0 / xt - 1.0 / xc);
-        const float f11 = static_cast<float>(1.0 / (xt * xc));
-        const float f2 = static_cast<float>(1.0 / yt - 1.0 / yc);
-        const float f22 = static_cast<float>(1.0 / (yt * yc));
-        const float f66 = static_cast<float>((1.0 / s) * (1.0 / s));
-        const float f12 =
-            static_cast<float>(-0.5 * std::sqrt(static_cast<double>(f11) * static_cast<double>(f22)));
-        const double F1 = f1;
-        const double F11 = f11;
-        const double F2 = f2;
-        const double F22 = f22;
-        const double F66 = f66;
-        const double F12 = f12;
+        const int m = material[ply];
+        if (!known[m]) {
+            by_material[m] = coefficients_of(strengths[m]);
+            known[m] = true;
+        }
+        const TsaiWuCoefficients& f = by_material[m];
+        const double F1 = f.f1;
+        const double F11 = f.f11;
+        const double F2 = f.f2;
+        const double F22 = f.f22;
+        const double F66 = f.f66;
+        const double F12 = f.f12;
 
         for (int face = 1; face <= 2; ++face) {
             const Triple& stress = ply_stresses_12[ply][face];
