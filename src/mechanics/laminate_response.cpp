@@ -39,24 +39,26 @@ void compute_ply_stresses_xy(const int& ply_count, const float& delta_temperatur
                              const OneBased<Matrix3, MAX_PLIES>& qbar_matrix,
                              const OneBased<Triple, MAX_INTERFACES>& interface_strains,
                              FaceStresses& ply_stresses_xy) {
-    for (int k = 1; k <= ply_count; ++k) ply_stresses_xy[k] = OneBased<Triple, 2>{};
     const double dt = delta_temperature;
     const double dm = delta_moisture;
     for (int k = 1; k <= ply_count; ++k) {
-        for (int i = 1; i <= 3; ++i) {
-            for (int j = 1; j <= 3; ++j) {
-                const double q = qbar_matrix[k][i][j];
-                const double alpha = alpha_xy[k][j];
-                const double beta = beta_xy[k][j];
-                // Stress comes from the strain beyond the ply's free expansion.
-                float& face1 = ply_stresses_xy[k][1][i];
-                face1 = static_cast<float>(
-                    static_cast<double>(face1) +
-                    q * ((static_cast<double>(interface_strains[k][j]) - dt * alpha) - dm * beta));
-                float& face2 = ply_stresses_xy[k][2][i];
-                face2 = static_cast<float>(
-                    static_cast<double>(face2) +
-                    q * ((static_cast<double>(interface_strains[k + 1][j]) - dt * alpha) - dm * beta));
+        const Matrix3& q = qbar_matrix[k];
+        const Triple& alpha = alpha_xy[k];
+        const Triple& beta = beta_xy[k];
+        // Stress comes from the strain beyond the ply's free expansion; each
+        // running sum is a single-precision value after every addition.
+        for (int face = 1; face <= 2; ++face) {
+            const Triple& strain = interface_strains[k + face - 1];
+            for (int i = 1; i <= 3; ++i) {
+                float sum = 0.0f;
+                for (int j = 1; j <= 3; ++j) {
+                    sum = static_cast<float>(
+                        static_cast<double>(sum) +
+                        static_cast<double>(q[i][j]) *
+                            ((static_cast<double>(strain[j]) - dt * static_cast<double>(alpha[j])) -
+                             dm * static_cast<double>(beta[j])));
+                }
+                ply_stresses_xy[k][face][i] = sum;
             }
         }
     }

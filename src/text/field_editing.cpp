@@ -47,10 +47,24 @@ bool increment_digits(char* digits, int count) {
 }
 
 // Every single-precision value has a finite decimal expansion of at most 149
-// fractional digits and 39 integer digits, so these conversions are exact and
-// the only rounding is the one done here, to nearest with ties away from zero.
+// fractional digits and 39 integer digits, so conversions at these precisions
+// are exact and the only rounding is the one done here, to nearest with ties
+// away from zero.
 constexpr int EXACT_FRACTION_DIGITS = 150;
 constexpr int EXACT_MANTISSA_DIGITS = 120;
+
+// Most values are decided by far fewer digits: the C library rounds correctly
+// at GUARD_DIGITS past the last digit kept, and the first of them then tells
+// the rounding direction, unless they read 5 followed by zeros (an exact tie
+// or a value within a hair of one), when the exact expansion decides.
+constexpr int GUARD_DIGITS = 20;
+
+bool needs_exact_expansion(const char* guard) {
+    if (guard[0] != '5') return false;
+    for (int i = 1; i < GUARD_DIGITS; ++i)
+        if (guard[i] != '0') return false;
+    return true;
+}
 
 }  // namespace
 
@@ -67,8 +81,10 @@ void edit_fixed(RecordBuffer& out, int width, int decimals, float value) {
     }
     // Exact expansion of the magnitude: integer digits, '.', fraction digits.
     char exact[256];
-    std::snprintf(exact, sizeof exact, "%.*f", EXACT_FRACTION_DIGITS,
-                  std::fabs(static_cast<double>(value)));
+    const double magnitude = std::fabs(static_cast<double>(value));
+    std::snprintf(exact, sizeof exact, "%.*f", decimals + GUARD_DIGITS, magnitude);
+    if (needs_exact_expansion(std::strchr(exact, '.') + 1 + decimals))
+        std::snprintf(exact, sizeof exact, "%.*f", EXACT_FRACTION_DIGITS, magnitude);
     const char* point = std::strchr(exact, '.');
     const int integer_length = static_cast<int>(point - exact);
 
@@ -115,8 +131,11 @@ void edit_exponent(RecordBuffer& out, int width, int digits_wanted, float value)
     } else {
         // d.ddd...e+xx with the exact digits of the magnitude.
         char exact[256];
-        std::snprintf(exact, sizeof exact, "%.*e", EXACT_MANTISSA_DIGITS,
-                      std::fabs(static_cast<double>(value)));
+        const double magnitude = std::fabs(static_cast<double>(value));
+        // d.ddd: the digit after the point is significant digit 2.
+        std::snprintf(exact, sizeof exact, "%.*e", digits_wanted - 1 + GUARD_DIGITS, magnitude);
+        if (needs_exact_expansion(exact + 1 + digits_wanted))
+            std::snprintf(exact, sizeof exact, "%.*e", EXACT_MANTISSA_DIGITS, magnitude);
         const char* e = std::strchr(exact, 'e');
         const int decimal_exponent = std::atoi(e + 1);
         // Significant digits in order, skipping the point.
