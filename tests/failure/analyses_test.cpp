@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -290,6 +291,54 @@ TEST(FailureEnvelope, EqualAxisFactorsTraceTheDiamondCorners) {
         if (k == 501 || k == 1001 || k == 1501) continue;
         EXPECT_EQ(x >= 0, first_positive) << k;
         EXPECT_EQ(y >= 0, second_positive) << k;
+    }
+}
+
+// Factor of one half-axis run on a fresh copy of the case.
+float axis_factor(const AnalysisCase& entered, int resultant, float load) {
+    AnalysisCase analysis = entered;
+    compute_residual_stresses(analysis);
+    LoadVector loads{};
+    loads[resultant] = load;
+    run_mechanical_response(analysis, loads);
+    evaluate_criterion(analysis);
+    return analysis.load_factor;
+}
+
+TEST(FailureEnvelope, MidEdgePointsAimAtTheMiddleOfEachDiamondEdge) {
+    // An unbalanced [0/45]s under Nxx and Nxy, with unequal tensile and
+    // compressive strengths: the four half-axis factors all differ, so each
+    // edge must use its own steps and carry over the right one from the edge
+    // before. After 250 steps of an edge the walk stands at the middle of that
+    // edge, and point 251 of the edge points there.
+    CarbonEpoxy material;
+    material.strengths = {1500.0e6f, 1200.0e6f, 40.0e6f, 246.0e6f, 68.0e6f};
+    AnalysisCase analysis = make_case({0, 45, 45, 0}, FailureCriterion::maximum_stress, material, 0.0f, -80.0f);
+    analysis.envelope_first = 1;
+    analysis.envelope_second = 3;
+    const float first_plus = axis_factor(analysis, 1, 1.0f);
+    const float first_minus = axis_factor(analysis, 1, -1.0f);
+    const float second_plus = axis_factor(analysis, 3, 1.0f);
+    const float second_minus = axis_factor(analysis, 3, -1.0f);
+    ASSERT_GT(std::fabs(first_plus / first_minus - 1.0f), 0.05f);
+    ASSERT_GT(std::fabs(second_plus / second_minus - 1.0f), 0.05f);
+
+    const EnvelopeRun run = run_envelope(analysis, "envelope-mid-edges");
+    ASSERT_EQ(run.records.size(), 2014u);
+    const struct {
+        int point;
+        float towards_first, towards_second;
+    } middles[] = {{251, first_plus, second_plus},
+                   {751, -first_minus, second_plus},
+                   {1251, -first_minus, -second_minus},
+                   {1751, first_plus, -second_minus}};
+    for (const auto& middle : middles) {
+        SCOPED_TRACE(middle.point);
+        const std::string& record = run.records[static_cast<std::size_t>(13 + middle.point - 1)];
+        const float first = field(record, 4, 13), second = field(record, 20, 13);
+        EXPECT_GT(first * middle.towards_first, 0.0f);
+        EXPECT_NEAR(second / first, middle.towards_second / middle.towards_first,
+                    1.0e-4f * std::fabs(middle.towards_second / middle.towards_first));
     }
 }
 
