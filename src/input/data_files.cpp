@@ -80,9 +80,11 @@ FileContent load_property_file(AnalysisCase& analysis, const std::filesystem::pa
     if (!open_for_reading(data_folder / PROPERTY_FILE, in)) return FileContent::absent;
 
     // The count alone on the first line; a count the case cannot hold makes
-    // the file as good as absent.
+    // the file as good as absent. The count stays as read even then: a slash
+    // typed at the keyboard's count question keeps it.
     int count = 0;
     if (text::read_free_form(in, {count}) != ReadOutcome::success) return FileContent::absent;
+    analysis.material_count = count;
     if (count < 1 || count > MAX_MATERIALS) return FileContent::absent;
 
     MaterialProperties& m = analysis.materials;
@@ -92,7 +94,6 @@ FileContent load_property_file(AnalysisCase& analysis, const std::filesystem::pa
                  m.beta22[i], m.thickness[i]});
         if (outcome != ReadOutcome::success) return FileContent::absent;
     }
-    analysis.material_count = count;
     return FileContent::readable;
 }
 
@@ -150,6 +151,9 @@ FileContent load_laminate_file(AnalysisCase& analysis, const std::filesystem::pa
     int count = 0;
     const ReadOutcome counted = text::read_free_form(in, {count});
     if (counted != ReadOutcome::success) fail_in_file(file, "NUMBER OF PLIES", 0, counted);
+    // Held as read even when the file proves incompatible, as the keyboard's
+    // count questions keep it on a slash.
+    analysis.ply_count = count;
     if (count < 1 || count > MAX_PLIES) return FileContent::incompatible;
 
     // The file holds the whole laminate, mirrored half included: no mirroring.
@@ -162,8 +166,6 @@ FileContent load_laminate_file(AnalysisCase& analysis, const std::filesystem::pa
     for (int p = 1; p <= count; ++p)
         if (plies.material[p] < 1 || plies.material[p] > analysis.material_count)
             return FileContent::incompatible;
-
-    analysis.ply_count = count;
     return FileContent::readable;
 }
 
