@@ -50,10 +50,12 @@ void replace_file(const std::filesystem::path& file, std::ostream& warnings, Wri
     fresh += ".new";
 
     std::string reason;
+    bool created = false;
     {
         errno = 0;
         std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-        if (out.is_open()) {
+        created = out.is_open();
+        if (created) {
             write_records(out);
             out.close();  // flushes: a full disk shows here
         }
@@ -67,8 +69,11 @@ void replace_file(const std::filesystem::path& file, std::ostream& warnings, Wri
             reason = errno_reason(error);
         }
     }
-    std::error_code ignored;
-    std::filesystem::remove(fresh, ignored);
+    // Only what this save wrote is taken away, never something else in its way.
+    if (created) {
+        std::error_code ignored;
+        std::filesystem::remove(fresh, ignored);
+    }
     warnings << "velmora: warning: " << file.string() << " could not be saved (" << reason
              << "); it keeps its previous content\n";
 }
