@@ -50,10 +50,12 @@ void replace_file(const std::filesystem::path& file, std::ostream& warnings, Wri
     fresh += ".new";
 
     std::string reason;
+    bool created = false;
     {
         errno = 0;
         std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-        if (out.is_open()) {
+        created = out.is_open();
+        if (created) {
             write_records(out);
             out.close();  // flushes: a full disk shows here
         }
@@ -67,8 +69,11 @@ void replace_file(const std::filesystem::path& file, std::ostream& warnings, Wri
             reason = errno_reason(error);
         }
     }
-    std::error_code ignored;
-    std::filesystem::remove(fresh, ignored);
+    // Only what this save wrote is taken away, never something else in its way.
+    if (created) {
+        std::error_code ignored;
+        std::filesystem::remove(fresh, ignored);
+    }
     warnings << "velmora: warning: " << file.string() << " could not be saved (" << reason
              << "); it keeps its previous content\n";
 }
@@ -80,9 +85,11 @@ FileContent load_property_file(AnalysisCase& analysis, const std::filesystem::pa
     if (!open_for_reading(data_folder / PROPERTY_FILE, in)) return FileContent::absent;
 
     // The count alone on the first line; a count the case cannot hold makes
-    // the file as good as absent.
+    // the file as good as absent. The count stays as read even then: a slash
+    // typed at the keyboard's count question keeps it.
     int count = 0;
     if (text::read_free_form(in, {count}) != ReadOutcome::success) return FileContent::absent;
+    analysis.material_count = count;
     if (count < 1 || count > MAX_MATERIALS) return FileContent::absent;
 
     MaterialProperties& m = analysis.materials;
@@ -92,7 +99,6 @@ FileContent load_property_file(AnalysisCase& analysis, const std::filesystem::pa
                  m.beta22[i], m.thickness[i]});
         if (outcome != ReadOutcome::success) return FileContent::absent;
     }
-    analysis.material_count = count;
     return FileContent::readable;
 }
 
@@ -150,6 +156,9 @@ FileContent load_laminate_file(AnalysisCase& analysis, const std::filesystem::pa
     int count = 0;
     const ReadOutcome counted = text::read_free_form(in, {count});
     if (counted != ReadOutcome::success) fail_in_file(file, "NUMBER OF PLIES", 0, counted);
+    // Held as read even when the file proves incompatible, as the keyboard's
+    // count questions keep it on a slash.
+    analysis.ply_count = count;
     if (count < 1 || count > MAX_PLIES) return FileContent::incompatible;
 
     // The file holds the whole laminate, mirrored half included: no mirroring.
@@ -162,8 +171,6 @@ FileContent load_laminate_file(AnalysisCase& analysis, const std::filesystem::pa
     for (int p = 1; p <= count; ++p)
         if (plies.material[p] < 1 || plies.material[p] > analysis.material_count)
             return FileContent::incompatible;
-
-    analysis.ply_count = count;
     return FileContent::readable;
 }
 

@@ -22,7 +22,8 @@ enum class FileContent {
 
 // PROPERTY: the number of materials, then the nine values of each material.
 // A count outside 1 to 5, or any value missing or not a number, makes the file
-// absent. A file that does not exist is created empty.
+// absent; a count that could be read is left in `material_count` even then. A
+// file that does not exist is created empty.
 FileContent load_property_file(AnalysisCase& analysis, const std::filesystem::path& data_folder);
 void save_property_file(const AnalysisCase& analysis, const std::filesystem::path& data_folder,
                         std::ostream& warnings);
@@ -40,7 +41,9 @@ void save_strength_file(const AnalysisCase& analysis, const std::filesystem::pat
 // symmetric laminate is stored whole). No first line makes the file absent; a
 // count outside 1 to 60 or a material number outside 1 to `material_count`
 // makes it incompatible; a count or ply line missing or not a number throws
-// text::InputFailure naming the file. Sets the radians of every ply read.
+// text::InputFailure naming the file. A count that could be read is left in
+// `ply_count`, also when the file is incompatible. Sets the radians of every
+// ply read.
 FileContent load_laminate_file(AnalysisCase& analysis, const std::filesystem::path& data_folder);
 void save_laminate_file(const AnalysisCase& analysis, const std::filesystem::path& data_folder,
                         std::ostream& warnings);

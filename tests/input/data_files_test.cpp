@@ -27,16 +27,19 @@ TEST(DataFiles, AFailedSaveKeepsTheOldFileWarnsAndTheDialogueGoesOn) {
     struct Case {
         const char* name;
         void (*obstruct)(const fs::path& folder);
+        const char* obstacle;  // left as it was
     };
     const Case cases[] = {
         // The new content cannot even be written beside the old file.
-        {"new file cannot be created", [](const fs::path& folder) { fs::create_directory(folder / "PROPERTY.new"); }},
+        {"new file cannot be created", [](const fs::path& folder) { fs::create_directory(folder / "PROPERTY.new"); },
+         "PROPERTY.new"},
         // It can be written, but not put in the old file's place.
         {"old file cannot be replaced",
          [](const fs::path& folder) {
              fs::remove(folder / "PROPERTY");
              fs::create_directories(folder / "PROPERTY" / "in the way");
-         }},
+         },
+         "PROPERTY/in the way"},
     };
     for (const Case& c : cases) {
         const fs::path folder = make_scratch_folder("save-failure");
@@ -60,6 +63,7 @@ TEST(DataFiles, AFailedSaveKeepsTheOldFileWarnsAndTheDialogueGoesOn) {
             EXPECT_EQ(read_file(folder / "PROPERTY"), old_content) << c.name;
         }
         EXPECT_FALSE(fs::is_regular_file(folder / "PROPERTY.new")) << c.name;
+        EXPECT_TRUE(fs::is_directory(folder / c.obstacle)) << c.name;
     }
 }
 

@@ -273,6 +273,37 @@ TEST(Laminate, LaminateFileThatCannotServeLeadsToTheSymmetryQuestion) {
     }
 }
 
+// The ply count of an incompatible file stays in the case, so a slash at the
+// keyboard's count question keeps it.
+TEST(Laminate, ASlashAtThePlyCountKeepsTheCountTheFileHeld) {
+    struct Case {
+        const char* name;
+        const char* content;
+        std::string answers;
+        std::string expected_start;
+        int ply_count;
+    };
+    const std::string incompatible = std::string(texts::READ_LAMINATE) + texts::LAMINATE_FILE_INCOMPATIBLE;
+    const Case cases[] = {
+        {"material 3 of 2", "N\r\n2\r\n1 0\r\n3 0\r\n", "Y\nN\n/\n1 0\n2 90\nY\n",
+         incompatible + texts::IS_SYMMETRIC + texts::TOTAL_PLIES + texts::PLY_1 + texts::PLY_2, 2},
+        {"61 plies", "N\r\n61\r\n", "Y\ny\n/\n1\n1 0\nY\n",
+         incompatible + texts::IS_SYMMETRIC + texts::SYMMETRIC_PLIES + texts::TOO_MANY_SYMMETRIC_PLIES +
+             texts::SYMMETRIC_PLIES + texts::PLY_1,
+         2},
+    };
+    for (const Case& c : cases) {
+        const fs::path folder = make_scratch_folder("laminate-slash");
+        write_file(folder / "LAMINATE", c.content);
+        auto analysis = two_material_case();
+        const auto run = run_scripted(*analysis, c.answers, laminate_block(folder));
+        ASSERT_FALSE(run.failure) << c.name << ": " << run.failure->message();
+        EXPECT_EQ(run.out.substr(0, c.expected_start.size()), c.expected_start) << c.name;
+        EXPECT_EQ(analysis->ply_count, c.ply_count) << c.name;
+        EXPECT_EQ(run.unread, "") << c.name;
+    }
+}
+
 TEST(Laminate, LaminateFileIsTakenAsStoredWithoutMirroring) {
     const fs::path folder = make_scratch_folder("laminate-as-stored");
     write_file(folder / "LAMINATE", "yes, symmetric\r\n3\r\n1 0\r\n2,-45\r\n1\r\n90\r\n");

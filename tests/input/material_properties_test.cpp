@@ -143,6 +143,37 @@ TEST(MaterialProperties, UnreadablePropertyFileFallsBackToTheKeyboard) {
     }
 }
 
+// The count a file held stays in the case when the rest of the file fails,
+// so a slash at the keyboard's count question keeps it.
+TEST(MaterialProperties, ASlashAtTheCountKeepsTheCountTheFileHeld) {
+    struct Case {
+        const char* name;
+        const char* content;
+        std::string answers;
+        std::string expected_start;
+        int count;
+    };
+    const std::string absent = std::string(texts::READ_PROPERTIES) + texts::PROPERTY_FILE_ABSENT;
+    const Case cases[] = {
+        {"too short for its count", "2\r\n9*1\r\n", "Y\n/\n" + ONE_MATERIAL + ONE_MATERIAL + "Y\n",
+         absent + texts::NUMBER_OF_MATERIALS + texts::SERVICE_TEMPERATURE_NOTE + texts::MATERIAL_1_MODULI, 2},
+        {"count above five", "6\r\n", "Y\n/\n1\n" + ONE_MATERIAL + "Y\n",
+         absent + texts::NUMBER_OF_MATERIALS + texts::TOO_MANY_MATERIALS + texts::NUMBER_OF_MATERIALS +
+             texts::SERVICE_TEMPERATURE_NOTE,
+         1},
+    };
+    for (const Case& c : cases) {
+        const fs::path folder = make_scratch_folder("materials-slash");
+        write_file(folder / "PROPERTY", c.content);
+        auto analysis = fresh_case();
+        const auto run = run_scripted(*analysis, c.answers, material_block(folder));
+        ASSERT_FALSE(run.failure) << c.name << ": " << run.failure->message();
+        EXPECT_EQ(run.out.substr(0, c.expected_start.size()), c.expected_start) << c.name;
+        EXPECT_EQ(analysis->material_count, c.count) << c.name;
+        EXPECT_EQ(run.unread, "") << c.name;
+    }
+}
+
 TEST(MaterialProperties, AMissingFileIsCreatedEmptyWhenRead) {
     const fs::path folder = make_scratch_folder("materials-created");
     auto analysis = fresh_case();
