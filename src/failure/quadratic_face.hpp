@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/analysis_case.hpp"
+
 #include <cmath>
 
 namespace velmora::detail {
@@ -45,6 +47,31 @@ inline FaceOutcome solve_face_quadratic(double a, double b, double c, bool has_m
         return FaceOutcome::no_candidate;
     }
     return FaceOutcome::candidate;
+}
+
+// Applies one face to a quadratic criterion run: a residual failure sets
+// `failed_ply` to the residual-failure code and returns false (the run ends
+// there, `load_factor` keeping the minimum so far); a candidate strictly
+// smaller than `load_factor` replaces it and names the ply.
+inline bool apply_face_quadratic(double a, double b, double c, const Triple& mechanical_stress, int ply,
+                                 float& load_factor, int& failed_ply) {
+    const bool has_mechanical_stress =
+        mechanical_stress[1] != 0.0f || mechanical_stress[2] != 0.0f || mechanical_stress[3] != 0.0f;
+    float candidate = 0.0f;
+    switch (solve_face_quadratic(a, b, c, has_mechanical_stress, candidate)) {
+    case FaceOutcome::residual_failure:
+        failed_ply = RESIDUAL_FAILURE_PLY;
+        return false;
+    case FaceOutcome::no_candidate:
+        break;
+    case FaceOutcome::candidate:
+        if (candidate < load_factor) {
+            load_factor = candidate;
+            failed_ply = ply;
+        }
+        break;
+    }
+    return true;
 }
 
 }  // namespace velmora::detail

@@ -69,22 +69,7 @@ void tsai_wu_criterion(const int& ply_count, float& load_factor, const StrengthT
             const double c = F1 * r11 + F2 * r22 + F11 * r11 * r11 + F22 * r22 * r22 + F66 * r12 * r12 +
                              2.0 * F12 * r11 * r22 - 1.0;
 
-            const bool has_mechanical_stress =
-                stress[1] != 0.0f || stress[2] != 0.0f || stress[3] != 0.0f;
-            float candidate = 0.0f;
-            switch (detail::solve_face_quadratic(a, b, c, has_mechanical_stress, candidate)) {
-            case detail::FaceOutcome::residual_failure:
-                failed_ply = RESIDUAL_FAILURE_PLY;
-                return;
-            case detail::FaceOutcome::no_candidate:
-                break;
-            case detail::FaceOutcome::candidate:
-                if (candidate < load_factor) {
-                    load_factor = candidate;
-                    failed_ply = ply;
-                }
-                break;
-            }
+            if (!detail::apply_face_quadratic(a, b, c, stress, ply, load_factor, failed_ply)) return;
         }
     }
 }
