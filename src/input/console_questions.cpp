@@ -20,7 +20,10 @@ void write_question(text::Console& console, const Question& question) {
 
 [[noreturn]] void fail(const Question& question, text::ReadOutcome outcome) {
     std::string name(question.name);
-    if (question.number != 0) name += " " + std::to_string(question.number);
+    if (question.number != 0) {
+        name += ' ';
+        name += std::to_string(question.number);
+    }
     throw text::InputFailure{name, outcome};
 }
 

@@ -29,7 +29,10 @@ bool open_for_reading(const std::filesystem::path& file, std::ifstream& in) {
 [[noreturn]] void fail_in_file(const std::filesystem::path& file, std::string_view what, int number,
                                ReadOutcome outcome) {
     std::string name = file.string() + " (" + std::string(what);
-    if (number != 0) name += " " + std::to_string(number);
+    if (number != 0) {
+        name += ' ';
+        name += std::to_string(number);
+    }
     name += ")";
     throw text::InputFailure{name, outcome, text::InputFailure::Source::data_file};
 }

@@ -104,7 +104,7 @@ TEST(FailureFirstPly, SummaryFailureLoadsAndStateAtFailure) {
     const float sig22 = analysis.ply_stresses_12[analysis.failed_ply][1][2];
     EXPECT_NEAR(sig22, 40.0e6f, 40.0e6f * 1.0e-5f);
 
-    const std::string ply = " " + std::to_string(analysis.failed_ply);
+    const std::string ply = std::string(1, ' ').append(std::to_string(analysis.failed_ply));
     const std::vector<std::string> records = split_records(s.out.str(), "\n");
     ASSERT_EQ(records.size(), 15u);
     EXPECT_EQ(records[0], "");
