@@ -45,18 +45,20 @@ void compute_ply_stresses_xy(const int& ply_count, const float& delta_temperatur
         const Matrix3& q = qbar_matrix[k];
         const Triple& alpha = alpha_xy[k];
         const Triple& beta = beta_xy[k];
-        // Stress comes from the strain beyond the ply's free expansion; each
-        // running sum is a single-precision value after every addition.
+        // Each running sum is a single-precision value after every addition.
         for (int face = 1; face <= 2; ++face) {
             const Triple& strain = interface_strains[k + face - 1];
+            // The elastic strain: the strain beyond the ply's free expansion,
+            // the same for all three stress components.
+            double elastic_strain[3];
+            for (int j = 1; j <= 3; ++j)
+                elastic_strain[j - 1] = (static_cast<double>(strain[j]) - dt * static_cast<double>(alpha[j])) -
+                                           dm * static_cast<double>(beta[j]);
             for (int i = 1; i <= 3; ++i) {
                 float sum = 0.0f;
                 for (int j = 1; j <= 3; ++j) {
-                    sum = static_cast<float>(
-                        static_cast<double>(sum) +
-                        static_cast<double>(q[i][j]) *
-                            ((static_cast<double>(strain[j]) - dt * static_cast<double>(alpha[j])) -
-                             dm * static_cast<double>(beta[j])));
+                    sum = static_cast<float>(static_cast<double>(sum) +
+                                             static_cast<double>(q[i][j]) * elastic_strain[j - 1]);
                 }
                 ply_stresses_xy[k][face][i] = sum;
             }
