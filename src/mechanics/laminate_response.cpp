@@ -53,7 +53,7 @@ void compute_ply_stresses_xy(const int& ply_count, const float& delta_temperatur
             double elastic_strain[3];
             for (int j = 1; j <= 3; ++j)
                 elastic_strain[j - 1] = (static_cast<double>(strain[j]) - dt * static_cast<double>(alpha[j])) -
-                                           dm * static_cast<double>(beta[j]);
+                                        dm * static_cast<double>(beta[j]);
             for (int i = 1; i <= 3; ++i) {
                 float sum = 0.0f;
                 for (int j = 1; j <= 3; ++j) {
