@@ -129,7 +129,7 @@ namespace {
 // The shipped example files: one carbon/epoxy in SI units (Pa, m, per degC,
 // strain per percent moisture), its strengths, and a [0/45/-45/90]s laminate.
 TEST(DataFiles, ExampleFilesReadBackAsTheyWereEntered) {
-    const fs::path examples = fs::path(VELMORA_TEST_DATA_DIR).parent_path().parent_path() / "examples";
+    const fs::path examples = VELMORA_EXAMPLES_DIR;
     // Read in a copy: reading a missing file would create it.
     const fs::path folder = make_scratch_folder("examples");
     for (const char* name : {"PROPERTY", "FSTRS.DAT", "LAMINATE"}) {
