@@ -65,8 +65,8 @@ void compute_envelope_points(AnalysisCase& analysis, const AxisFactors& axis,
     for (int k = 1; k <= ENVELOPE_POINTS; ++k) {
         const float cos_t = std::cos(direction_angle);
         const float sin_t = std::sin(direction_angle);
-        float first_load = cos_t;
-        float second_load = sin_t;
+        float first_load;
+        float second_load;
         if (k <= 500) {
             first_load = cos_t;
             second_load = sin_t;
@@ -212,17 +212,22 @@ AnalysisEnding generate_failure_envelope(AnalysisCase& analysis, text::Console& 
     // The four half-axes; a residual failure on any of them ends the run
     // before the envelope file is touched.
     AxisFactors axis;
-    float* const axis_slots[4] = {&axis.factor_first_plus, &axis.factor_first_minus,
-                                  &axis.factor_second_plus, &axis.factor_second_minus};
-    const float axis_loads[4][2] = {{1.0f, 0.0f}, {-1.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, -1.0f}};
-    for (int run = 0; run < 4; ++run) {
-        const auto slot = static_cast<unsigned>(run);
-        run_direction(analysis, axis_loads[slot][0], axis_loads[slot][1]);
+    struct AxisRun {
+        float first_load;
+        float second_load;
+        float& factor;
+    };
+    const AxisRun axis_runs[] = {{1.0f, 0.0f, axis.factor_first_plus},
+                                 {-1.0f, 0.0f, axis.factor_first_minus},
+                                 {0.0f, 1.0f, axis.factor_second_plus},
+                                 {0.0f, -1.0f, axis.factor_second_minus}};
+    for (const AxisRun& run : axis_runs) {
+        run_direction(analysis, run.first_load, run.second_load);
         if (analysis.failed_ply == RESIDUAL_FAILURE_PLY) {
             report_residual_failure(console.out, analysis.criterion);
             return AnalysisEnding::pause;
         }
-        *axis_slots[slot] = analysis.load_factor;
+        run.factor = analysis.load_factor;
     }
 
     OneBased<EnvelopePoint, ENVELOPE_POINTS> points;
