@@ -4,5 +4,5 @@
 
 int main() {
     velmora::text::Console console{std::cin, std::cout, std::cerr};
-    return velmora::run_program(console, ".");
+    return velmora::app::run_program(console, ".");
 }

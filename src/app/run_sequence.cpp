@@ -1,48 +1,67 @@
 #include "app/run_sequence.hpp"
 
-#include "app/analysis_case.hpp"
-#include "app/stiffness_pipeline.hpp"
 #include "failure/failure_envelope.hpp"
 #include "failure/first_ply_failure.hpp"
 #include "input/dialogue.hpp"
-#include "text/input_failure.hpp"
-#include "text/layout.hpp"
+#include "mechanics/stiffness_pipeline.hpp"
+#include "model/error.hpp"
+#include "report/console_summary.hpp"
+#include "report/detailed_report.hpp"
+#include "report/envelope_file.hpp"
+#include "report/result_file.hpp"
 
-namespace velmora {
+namespace velmora::app {
 
-void print_banner(std::ostream& out) {
-    text::write_layout(out, text::RecordEnd::console,
-                       "('                 ***PROGRAM VELMORA*****',/,/,"
-                       "'  THIS PROGRAM PERFORMS A FIRST-PLY FAILURE ANALYSIS FOR',/,"
-                       "'  A MULTI-PLY, MULTI-ANGLE LAMINATE, BASED ON CLASSICAL',/,"
-                       "'   LAMINATION THEORY AND SPECIFIED FAILURE CRITERION',/,/)");
+namespace {
+
+// Mode 1: the factor on the unit loads, "Answer.txt", then the summary.
+void run_unit_loads(text::Console& console, const std::filesystem::path& folder,
+                    const model::AnalysisCase& analysis, const model::LaminateStiffness& stiffness) {
+    const model::FirstPlyResult result = failure::first_ply_failure(analysis, stiffness);
+    if (result.residual_failure()) {
+        report::write_residual_failure(console.out, analysis.criterion);
+        return;
+    }
+    console.out.flush();
+    report::write_result_file(folder / report::REPORT_FILE_NAME, [&](std::ostream& out) {
+        report::write_detailed_report(out, analysis, stiffness, result);
+    });
+    report::write_first_ply_summary(console.out, result);
 }
 
+// Mode 2: the envelope, "Envelop.txt", then the closing lines.
+void run_envelope(text::Console& console, const std::filesystem::path& folder,
+                  const model::AnalysisCase& analysis, const model::LaminateStiffness& stiffness) {
+    const model::EnvelopeResult envelope = failure::failure_envelope(analysis, stiffness);
+    if (envelope.residual_failure) {
+        report::write_residual_failure(console.out, analysis.criterion);
+        return;
+    }
+    console.out.flush();
+    report::write_result_file(folder / report::ENVELOPE_FILE_NAME, [&](std::ostream& out) {
+        report::write_envelope_file(out, analysis, envelope);
+    });
+    report::write_envelope_done(console.out);
+}
+
+}  // namespace
+
 int run_program(text::Console& console, const std::filesystem::path& folder) {
-    AnalysisCase analysis{};
-    print_banner(console.out);
+    input::write_banner(console.out);
     try {
-        run_input_dialogue(analysis, console, folder);
-    } catch (const text::InputFailure& failure) {
+        const model::AnalysisCase analysis = input::ask_analysis_case(console, folder);
+        const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
+        switch (analysis.mode) {
+        case model::AnalysisMode::unit_loads: run_unit_loads(console, folder, analysis, stiffness); break;
+        case model::AnalysisMode::failure_envelope: run_envelope(console, folder, analysis, stiffness); break;
+        }
+    } catch (const model::Error& error) {
         console.out.flush();
-        console.err << failure.message() << '\n';
-        return 1;
+        console.err << error.what() << '\n';
+        return error.exit_status();
     }
-
-    if (!compute_stiffness(analysis)) {
-        console.out.flush();
-        console.err << "velmora: the laminate stiffness matrix [ABD] cannot be inverted; "
-                       "check the moduli, Poisson ratios and ply thicknesses\n";
-        return 1;
-    }
-
-    const AnalysisEnding ending = analysis.mode == AnalysisMode::failure_envelope
-                                      ? generate_failure_envelope(analysis, console, folder)
-                                      : run_first_ply_failure(analysis, console, folder);
-    if (ending == AnalysisEnding::result_file_failed) return 1;
-
     text::pause_for_enter(console);
     return 0;
 }
 
-}  // namespace velmora
+}  // namespace velmora::app

@@ -3,16 +3,16 @@
 #include "text/console.hpp"
 
 #include <filesystem>
-#include <ostream>
 
-namespace velmora {
+namespace velmora::app {
 
-void print_banner(std::ostream& out);
-
-// The whole run: banner, dialogue, stiffness, the chosen analysis, and the
-// pause. Data and result files live in `folder`. Returns the exit status:
-// 0 after every normal ending, 1 when the input failed, the laminate
-// stiffness could not be inverted or a result file could not be written.
+// The whole run: banner, dialogue, laminate stiffness, the chosen analysis
+// with its console summary and result file, and the pause. Data and result
+// files live in `folder`. Returns the exit status: 0 after every normal
+// ending (a residual failure included), otherwise the status of the error
+// that ended the run (1 when the input failed, the laminate stiffness could
+// not be inverted or a result file could not be written), whose message is
+// then the last line on standard error.
 int run_program(text::Console& console, const std::filesystem::path& folder);
 
-}  // namespace velmora
+}  // namespace velmora::app

@@ -1,249 +1,191 @@
 #include "failure/failure_envelope.hpp"
 
-#include "failure/analysis_steps.hpp"
-#include "report/result_file.hpp"
-#include "text/layout.hpp"
+#include "failure/criterion.hpp"
+#include "mechanics/laminate_response.hpp"
+#include "model/limits.hpp"
 
 #include <cmath>
-#include <fstream>
-#include <string_view>
 
-namespace velmora {
+namespace velmora::failure {
+
+using model::AxisFactors;
+using model::CriterionResult;
+using model::EnvelopePoint;
 
 namespace {
 
-constexpr int ENVELOPE_POINTS = 2001;
-constexpr int STEPS_PER_QUADRANT = 500;
-constexpr float PI = 3.1415927f;
-constexpr float TWO_PI = 6.2831855f;
-constexpr const char* ENVELOPE_FILE_NAME = "Envelop.txt";
-
-struct EnvelopePoint {
-    float first_value = 0.0f;
-    float second_value = 0.0f;
-    int failed_ply = 0;
-    FailureMode failure_mode = FailureMode::none;
-};
-
-struct AxisFactors {
-    float factor_first_plus = 0.0f;
-    float factor_first_minus = 0.0f;
-    float factor_second_plus = 0.0f;
-    float factor_second_minus = 0.0f;
-};
+constexpr int STEPS_PER_EDGE = 500;
 
 float rounded(double value) { return static_cast<float>(value); }
 
-// Magnitude of a factor divided into the steps of one edge of the diamond.
+// How a direction cosine or sine gives the load on a resultant along an edge.
+enum class LoadSign { as_is, negative };
+
+float load_of(float direction_component, LoadSign sign) {
+    switch (sign) {
+    case LoadSign::as_is: return direction_component;
+    case LoadSign::negative: return -std::fabs(direction_component);
+    }
+    return direction_component;
+}
+
+// The direction angle from asin of the walk position, by quadrant.
+float first_quadrant(float a) { return a; }
+float second_quadrant(float a) { return rounded(static_cast<double>(model::PI) - static_cast<double>(a)); }
+float third_quadrant(float a) { return rounded(static_cast<double>(model::PI) + static_cast<double>(a)); }
+float fourth_quadrant(float a) { return rounded(static_cast<double>(model::TWO_PI) - static_cast<double>(a)); }
+
+struct WalkPosition {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// The vertices of the diamond: the four half-axis failure points.
+WalkPosition first_plus_vertex(const AxisFactors& axis) { return {axis.first_plus, 0.0f}; }
+WalkPosition second_plus_vertex(const AxisFactors& axis) { return {0.0f, axis.second_plus}; }
+WalkPosition first_minus_vertex(const AxisFactors& axis) { return {-axis.first_minus, 0.0f}; }
+WalkPosition second_minus_vertex(const AxisFactors& axis) { return {0.0f, -axis.second_minus}; }
+
+// One edge of the diamond, from the half-axis vertex it starts at towards the
+// next one. The walk takes 500 steps along it; a step's size along each axis
+// is the failure factor spanning that side of the edge divided by 500.
+struct Edge {
+    int last_point;
+    WalkPosition (*start)(const AxisFactors& axis);
+    LoadSign first_load;
+    LoadSign second_load;
+    float AxisFactors::*x_span;
+    float AxisFactors::*y_span;
+    double dx;  // direction of travel along each axis
+    double dy;
+    float (*angle_of)(float a);
+};
+
+// Points 1-500 run from the first resultant's positive vertex towards the
+// second's, 501-1000 on to the first's negative vertex, 1001-1500 to the
+// second's negative vertex, and 1501-2001 back to the start.
+constexpr Edge EDGES[] = {
+    {500, first_plus_vertex, LoadSign::as_is, LoadSign::as_is,  //
+     &AxisFactors::first_plus, &AxisFactors::second_plus, -1.0, 1.0, first_quadrant},
+    {1000, second_plus_vertex, LoadSign::negative, LoadSign::as_is,  //
+     &AxisFactors::first_minus, &AxisFactors::second_plus, -1.0, -1.0, second_quadrant},
+    {1500, first_minus_vertex, LoadSign::negative, LoadSign::negative,  //
+     &AxisFactors::first_minus, &AxisFactors::second_minus, 1.0, -1.0, third_quadrant},
+    {model::ENVELOPE_POINTS, second_minus_vertex, LoadSign::as_is, LoadSign::negative,  //
+     &AxisFactors::first_plus, &AxisFactors::second_minus, 1.0, 1.0, fourth_quadrant},
+};
+
+// Magnitude of a factor divided into the steps of one edge.
 float edge_step(float factor) {
-    return std::fabs(rounded(static_cast<double>(factor) / static_cast<double>(STEPS_PER_QUADRANT)));
+    return std::fabs(rounded(static_cast<double>(factor) / static_cast<double>(STEPS_PER_EDGE)));
 }
 
-// Mechanical run with `first_load` and `second_load` on the two chosen
-// resultants (the others zero), followed by the criterion.
-void run_direction(AnalysisCase& analysis, float first_load, float second_load) {
-    LoadVector loads{};
-    loads[analysis.envelope_first] = first_load;
-    loads[analysis.envelope_second] = second_load;
-    run_mechanical_response(analysis, loads);
-    evaluate_criterion(analysis);
-}
-
-// The 2001 points: load directions towards 500 equally spaced points along
-// each edge of the diamond spanned by the four axis failure loads. Every walk
-// value is held in single precision after each assignment, and the steps a
-// row does not set carry over from the previous edge.
-void compute_envelope_points(AnalysisCase& analysis, const AxisFactors& axis,
-                             OneBased<EnvelopePoint, ENVELOPE_POINTS>& points) {
-    float direction_angle = 0.0f;
-    float walk_x = axis.factor_first_plus;
-    float walk_y = 0.0f;
-    float step_x = 0.0f;
-    float step_y = 0.0f;
-    float walk_radius = 0.0f;
-
-    for (int k = 1; k <= ENVELOPE_POINTS; ++k) {
-        const float cos_t = std::cos(direction_angle);
-        const float sin_t = std::sin(direction_angle);
-        float first_load;
-        float second_load;
-        if (k <= 500) {
-            first_load = cos_t;
-            second_load = sin_t;
-        } else if (k <= 1000) {
-            first_load = -std::fabs(cos_t);
-            second_load = sin_t;
-        } else if (k <= 1500) {
-            first_load = -std::fabs(cos_t);
-            second_load = -std::fabs(sin_t);
-        } else {
-            first_load = cos_t;
-            second_load = -std::fabs(sin_t);
-        }
-
-        // Whatever the criterion returns is recorded, a residual failure too.
-        run_direction(analysis, first_load, second_load);
-        EnvelopePoint& point = points[k];
-        point.first_value = rounded(static_cast<double>(analysis.load_factor) * static_cast<double>(first_load));
-        point.second_value =
-            rounded(static_cast<double>(analysis.load_factor) * static_cast<double>(second_load));
-        point.failed_ply = analysis.failed_ply;
-        if (analysis.criterion == FailureCriterion::maximum_stress) point.failure_mode = analysis.failure_mode;
-
-        // Advance the walk (after point 2001 too; that position is not used).
-        if (k <= 500) {
-            step_x = edge_step(axis.factor_first_plus);
-            step_y = edge_step(axis.factor_second_plus);
-            walk_x = rounded(static_cast<double>(walk_x) - static_cast<double>(step_x));
-            walk_y = rounded(static_cast<double>(walk_y) + static_cast<double>(step_y));
-        } else if (k == 501) {
-            step_x = edge_step(axis.factor_first_minus);
-            walk_x = -step_x;
-            walk_y = rounded(static_cast<double>(axis.factor_second_plus) - static_cast<double>(step_y));
-        } else if (k <= 1000) {
-            step_x = edge_step(axis.factor_first_minus);
-            walk_x = rounded(static_cast<double>(walk_x) - static_cast<double>(step_x));
-            walk_y = rounded(static_cast<double>(walk_y) - static_cast<double>(step_y));
-        } else if (k == 1001) {
-            step_y = edge_step(axis.factor_second_minus);
-            walk_x = rounded(static_cast<double>(step_x) - static_cast<double>(axis.factor_first_minus));
-            walk_y = -step_y;
-        } else if (k <= 1500) {
-            step_y = edge_step(axis.factor_second_minus);
-            walk_x = rounded(static_cast<double>(walk_x) + static_cast<double>(step_x));
-            walk_y = rounded(static_cast<double>(walk_y) - static_cast<double>(step_y));
-        } else if (k == 1501) {
-            step_x = edge_step(axis.factor_first_plus);
-            walk_x = step_x;
-            walk_y = rounded(static_cast<double>(step_y) - static_cast<double>(axis.factor_second_minus));
-        } else {
-            step_x = edge_step(axis.factor_first_plus);
-            walk_x = rounded(static_cast<double>(walk_x) + static_cast<double>(step_x));
-            walk_y = rounded(static_cast<double>(walk_y) + static_cast<double>(step_y));
-        }
-
-        // Angle of the next direction, from the new walk position.
-        walk_radius = rounded(std::sqrt(static_cast<double>(walk_x) * static_cast<double>(walk_x) +
-                                        static_cast<double>(walk_y) * static_cast<double>(walk_y)));
-        if (walk_y > walk_radius) walk_y = walk_radius;
-        const float a =
-            std::asin(rounded(static_cast<double>(walk_y) / static_cast<double>(walk_radius)));
-        if (k <= 500) {
-            direction_angle = a;
-        } else if (k <= 1000) {
-            direction_angle = rounded(static_cast<double>(PI) - static_cast<double>(a));
-        } else if (k <= 1500) {
-            direction_angle = rounded(static_cast<double>(PI) + static_cast<double>(a));
-        } else {
-            direction_angle = rounded(static_cast<double>(TWO_PI) - static_cast<double>(a));
-        }
-    }
-}
-
-std::string_view failure_word_of(FailureMode mode, std::string_view previous) {
-    switch (mode) {
-    case FailureMode::fiber: return "FIBER ";
-    case FailureMode::matrix: return "MATRIX";
-    case FailureMode::shear: return "SHEAR ";
-    default: return previous;
-    }
-}
-
-void write_envelope_records(std::ostream& out, const AnalysisCase& analysis,
-                            const OneBased<EnvelopePoint, ENVELOPE_POINTS>& points) {
-    using text::RecordEnd;
-    using text::write_layout;
-    const bool maximum_stress = analysis.criterion == FailureCriterion::maximum_stress;
-    switch (analysis.criterion) {
-    case FailureCriterion::maximum_stress:
-        write_layout(out, RecordEnd::file,
-                     "('          **PROGRAM VELMORA***',/,' LAMINATE FAILURE PREDICTIONS BASED ON THE',/,"
-                     "'     MAXIMUM STRESS FAILURE CRITERION',/,/)");
+// The failure a direction names: its own, or when no face fails in it, that
+// of the direction before it.
+void name_failure(const CriterionResult& result, EnvelopePoint& named) {
+    switch (result.outcome) {
+    case CriterionResult::Outcome::ply_fails:
+        named.residual_failure = false;
+        named.failed_ply = result.ply;
+        named.failure_mode = result.mode;
         break;
-    case FailureCriterion::tsai_hill:
-        write_layout(out, RecordEnd::file,
-                     "('          **PROGRAM VELMORA***',/,' LAMINATE FAILURE PREDICTIONS BASED ON THE',/,"
-                     "'      TSAI-HILL FAILURE CRITERION',/,/)");
+    case CriterionResult::Outcome::residual_failure:
+        named.residual_failure = true;
+        named.failed_ply = result.ply;
+        named.failure_mode = result.mode;
         break;
-    default:
-        write_layout(out, RecordEnd::file,
-                     "('          **PROGRAM VELMORA***',/,' LAMINATE FAILURE PREDICTIONS BASED ON THE',/,"
-                     "'         TSAI-WU FAILURE CRITERION',/,/)");
+    case CriterionResult::Outcome::no_failure:
         break;
     }
-    write_layout(out, RecordEnd::file,
-                 "('  STRESS-FREE TEMPERATURE = ',F6.1,' DEGS',/,'  SERVICE TEMPERATURE = ',F6.1,' DEGS',/,"
-                 "'  CHANGE IN TEMPERATURE = ',F6.1,' DEGS',/,'  CHANGE IN MOISTURE CONTENT = ',F4.2,'%',/,/)",
-                 {analysis.stress_free_temperature, analysis.service_temperature, analysis.delta_temperature,
-                  analysis.delta_moisture});
-
-    const std::string_view first_name = RESULTANT_NAMES[analysis.envelope_first];
-    const std::string_view second_name = RESULTANT_NAMES[analysis.envelope_second];
-    if (maximum_stress) {
-        write_layout(out, RecordEnd::file, "('                                   FAILED  FAILURE')");
-        write_layout(out, RecordEnd::file, "('        ',A3,'             ',A3,'         PLY    TYPE')",
-                     {first_name, second_name});
-    } else {
-        write_layout(out, RecordEnd::file, "('                                   FAILED')");
-        write_layout(out, RecordEnd::file, "('        ',A3,'             ',A3,'         PLY')",
-                     {first_name, second_name});
-    }
-
-    std::string_view failure_word = "      ";
-    for (int k = 1; k <= ENVELOPE_POINTS; ++k) {
-        const EnvelopePoint& point = points[k];
-        if (maximum_stress) {
-            failure_word = failure_word_of(point.failure_mode, failure_word);
-            write_layout(out, RecordEnd::file, "(3X,E13.7,3X,E13.7,4X,I2,5X,A6)",
-                         {point.first_value, point.second_value, point.failed_ply, failure_word});
-        } else {
-            write_layout(out, RecordEnd::file, "(3X,E13.7,3X,E13.7,4X,I2,5X,A6)",
-                         {point.first_value, point.second_value, point.failed_ply});
-        }
-    }
 }
+
+// The criterion in one load direction: `first_load` and `second_load` on the
+// two chosen resultants, the others zero, on top of the residual stresses.
+class DirectionRun {
+public:
+    DirectionRun(const model::AnalysisCase& analysis, const model::LaminateStiffness& stiffness,
+                 const model::FaceStresses& residual_12)
+        : analysis_(analysis), stiffness_(stiffness), residual_12_(residual_12) {}
+
+    CriterionResult operator()(float first_load, float second_load) const {
+        model::LoadVector loads{};
+        loads[analysis_.envelope.first] = first_load;
+        loads[analysis_.envelope.second] = second_load;
+        const model::LaminateResponse response =
+            mechanics::laminate_response(analysis_.layup, stiffness_, loads, mechanics::NO_HYGROTHERMAL_LOADING);
+        return evaluate_criterion(analysis_.criterion,
+                                  {analysis_.layup, analysis_.strengths, response.stresses_12, residual_12_});
+    }
+
+private:
+    const model::AnalysisCase& analysis_;
+    const model::LaminateStiffness& stiffness_;
+    const model::FaceStresses& residual_12_;
+};
 
 }  // namespace
 
-AnalysisEnding generate_failure_envelope(AnalysisCase& analysis, text::Console& console,
-                                         const std::filesystem::path& output_folder) {
-    compute_residual_stresses(analysis);
+model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis,
+                                       const model::LaminateStiffness& stiffness) {
+    const model::LaminateResponse residual = mechanics::laminate_response(
+        analysis.layup, stiffness, model::LoadVector{}, mechanics::hygrothermal_loading(analysis.environment, stiffness));
+    const DirectionRun run(analysis, stiffness, residual.stresses_12);
 
-    // The four half-axes; a residual failure on any of them ends the run
-    // before the envelope file is touched.
-    AxisFactors axis;
+    model::EnvelopeResult envelope{};
+    EnvelopePoint named{};
+
+    // The four half-axes; a residual failure on any of them ends the analysis.
     struct AxisRun {
         float first_load;
         float second_load;
-        float& factor;
+        float AxisFactors::*factor;
     };
-    const AxisRun axis_runs[] = {{1.0f, 0.0f, axis.factor_first_plus},
-                                 {-1.0f, 0.0f, axis.factor_first_minus},
-                                 {0.0f, 1.0f, axis.factor_second_plus},
-                                 {0.0f, -1.0f, axis.factor_second_minus}};
-    for (const AxisRun& run : axis_runs) {
-        run_direction(analysis, run.first_load, run.second_load);
-        if (analysis.failed_ply == RESIDUAL_FAILURE_PLY) {
-            report_residual_failure(console.out, analysis.criterion);
-            return AnalysisEnding::pause;
+    constexpr AxisRun AXIS_RUNS[] = {{1.0f, 0.0f, &AxisFactors::first_plus},
+                                     {-1.0f, 0.0f, &AxisFactors::first_minus},
+                                     {0.0f, 1.0f, &AxisFactors::second_plus},
+                                     {0.0f, -1.0f, &AxisFactors::second_minus}};
+    for (const AxisRun& axis_run : AXIS_RUNS) {
+        const CriterionResult result = run(axis_run.first_load, axis_run.second_load);
+        if (result.outcome == CriterionResult::Outcome::residual_failure) {
+            envelope.residual_failure = true;
+            return envelope;
         }
-        run.factor = analysis.load_factor;
+        name_failure(result, named);
+        envelope.axis.*axis_run.factor = result.factor;
     }
 
-    OneBased<EnvelopePoint, ENVELOPE_POINTS> points;
-    compute_envelope_points(analysis, axis, points);
+    // Every walk value is held in single precision after each assignment.
+    float direction_angle = 0.0f;
+    WalkPosition walk{};
+    int k = 1;
+    for (const Edge& e : EDGES) {
+        const float step_x = edge_step(envelope.axis.*e.x_span);
+        const float step_y = edge_step(envelope.axis.*e.y_span);
+        const int first_point = k;
+        for (; k <= e.last_point; ++k) {
+            const float first_load = load_of(std::cos(direction_angle), e.first_load);
+            const float second_load = load_of(std::sin(direction_angle), e.second_load);
 
-    const std::filesystem::path path = output_folder / ENVELOPE_FILE_NAME;
-    console.out.flush();
-    std::ofstream file;
-    if (!report::open_result_file(file, path, console.err)) return AnalysisEnding::result_file_failed;
-    write_envelope_records(file, analysis, points);
-    if (!report::close_result_file(file, path, console.err)) return AnalysisEnding::result_file_failed;
+            // Whatever the criterion returns is recorded, a residual failure too.
+            const CriterionResult result = run(first_load, second_load);
+            name_failure(result, named);
+            EnvelopePoint& point = envelope.points[k];
+            point = named;
+            point.first_value = rounded(static_cast<double>(result.factor) * static_cast<double>(first_load));
+            point.second_value = rounded(static_cast<double>(result.factor) * static_cast<double>(second_load));
 
-    text::write_layout(console.out, text::RecordEnd::console,
-                       "(/,' JOB ENDED NORMALLY',/,' ANSWERS WRITTEN TO FILE \"Envelop.txt\"',/,"
-                       "' (PLOT THE RESULTS IN THIS FILE TO CREATE A FAILURE ENVELOPE)')");
-    return AnalysisEnding::pause;
+            // The next direction aims at the next position of the walk (after
+            // the last point too; that position is not used).
+            const WalkPosition from = k == first_point ? e.start(envelope.axis) : walk;
+            walk.x = rounded(static_cast<double>(from.x) + e.dx * static_cast<double>(step_x));
+            walk.y = rounded(static_cast<double>(from.y) + e.dy * static_cast<double>(step_y));
+            const float radius = rounded(std::sqrt(static_cast<double>(walk.x) * static_cast<double>(walk.x) +
+                                                   static_cast<double>(walk.y) * static_cast<double>(walk.y)));
+            if (walk.y > radius) walk.y = radius;
+            direction_angle = e.angle_of(std::asin(rounded(static_cast<double>(walk.y) / static_cast<double>(radius))));
+        }
+    }
+    return envelope;
 }
 
-}  // namespace velmora
+}  // namespace velmora::failure

@@ -1,16 +1,17 @@
 #pragma once
 
-#include "app/analysis_case.hpp"
-#include "failure/analysis_ending.hpp"
-#include "text/console.hpp"
+#include "model/analysis_case.hpp"
+#include "model/results.hpp"
+#include "model/stiffness.hpp"
 
-#include <filesystem>
-
-namespace velmora {
+namespace velmora::failure {
 
 // Mode 2: first-ply failure in 2001 load directions of the plane of the two
-// chosen resultants, written to "Envelop.txt" in `output_folder`.
-AnalysisEnding generate_failure_envelope(AnalysisCase& analysis, text::Console& console,
-                                         const std::filesystem::path& output_folder);
+// chosen resultants, on top of the residual stresses. The four half-axes are
+// run first; the directions then aim at 500 equally spaced points along each
+// edge of the diamond their failure loads span (501 on the last edge, which
+// closes the curve).
+model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis,
+                                       const model::LaminateStiffness& stiffness);
 
-}  // namespace velmora
+}  // namespace velmora::failure

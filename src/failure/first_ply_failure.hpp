@@ -1,16 +1,15 @@
 #pragma once
 
-#include "app/analysis_case.hpp"
-#include "failure/analysis_ending.hpp"
-#include "text/console.hpp"
+#include "model/analysis_case.hpp"
+#include "model/results.hpp"
+#include "model/stiffness.hpp"
 
-#include <filesystem>
+namespace velmora::failure {
 
-namespace velmora {
+// Mode 1: the factor on the unit loads at which the first ply fails, on top
+// of the residual stresses of the temperature and moisture change, and the
+// laminate's state at the failure loads.
+model::FirstPlyResult first_ply_failure(const model::AnalysisCase& analysis,
+                                        const model::LaminateStiffness& stiffness);
 
-// Mode 1: load factor on the unit loads, the report "Answer.txt" in
-// `output_folder` and the console summary.
-AnalysisEnding run_first_ply_failure(AnalysisCase& analysis, text::Console& console,
-                                     const std::filesystem::path& output_folder);
-
-}  // namespace velmora
+}  // namespace velmora::failure

@@ -1,74 +1,72 @@
-#include "failure/max_stress_criterion.hpp"
+#include "failure/criterion.hpp"
 
 #include <cmath>
 
-namespace velmora {
+namespace velmora::failure {
+
+using model::CriterionResult;
+using model::FailureMode;
 
 namespace {
 
 // Factor that brings one stress component from its residual value to the
 // strength on the side the mechanical stress pushes towards; no factor for a
 // zero mechanical stress.
-bool component_factor(float mechanical, float residual, float tensile, float compressive,
-                      float& factor) {
+bool component_factor(float mechanical, float residual, float tensile, float compressive, float& factor) {
     if (mechanical > 0.0f) {
         factor = static_cast<float>((static_cast<double>(tensile) - static_cast<double>(residual)) /
                                     static_cast<double>(mechanical));
         return true;
     }
     if (mechanical < 0.0f) {
-        factor = static_cast<float>(
-            std::fabs((-static_cast<double>(compressive) - static_cast<double>(residual)) /
-                      static_cast<double>(mechanical)));
+        factor = static_cast<float>(std::fabs((-static_cast<double>(compressive) - static_cast<double>(residual)) /
+                                              static_cast<double>(mechanical)));
         return true;
     }
     return false;
 }
 
+// Whether a residual stress alone exceeds a strength: all five comparisons
+// strict.
+bool residual_fails(const model::Triple& residual, const model::Strengths& strength) {
+    return residual[1] > strength.sig11_plus || -strength.sig11_minus > residual[1] ||
+           residual[2] > strength.sig22_plus || -strength.sig22_minus > residual[2] ||
+           std::fabs(residual[3]) > strength.sig12;
+}
+
 }  // namespace
 
-void max_stress_criterion(const int& ply_count, float& load_factor, const StrengthTable& strengths,
-                          const FaceStresses& ply_stresses_12, const FaceStresses& residual_stresses_12,
-                          FailureMode& failure_mode, const OneBased<int, MAX_PLIES>& material,
-                          int& failed_ply) {
-    load_factor = NO_FAILURE_FACTOR;
-    for (int ply = 1; ply <= ply_count; ++ply) {
-        const FailureStrengths& strength = strengths[material[ply]];
+CriterionResult maximum_stress(const CriterionInput& input) {
+    CriterionResult result{};
+    for (int ply = 1; ply <= input.layup.ply_count; ++ply) {
+        const model::Strengths& strength = input.strengths[input.layup.plies[ply].material];
         for (int face = 1; face <= 2; ++face) {
-            const Triple& stress = ply_stresses_12[ply][face];
-            const Triple& residual = residual_stresses_12[ply][face];
-
-            // Residual check: all five comparisons are made, each strict.
-            bool residual_failure = false;
-            if (residual[1] > strength.sig11_plus) residual_failure = true;
-            if (-strength.sig11_minus > residual[1]) residual_failure = true;
-            if (residual[2] > strength.sig22_plus) residual_failure = true;
-            if (-strength.sig22_minus > residual[2]) residual_failure = true;
-            if (std::fabs(residual[3]) > strength.sig12) residual_failure = true;
-            if (residual_failure) {
-                failed_ply = RESIDUAL_FAILURE_PLY;
-                return;
+            const model::Triple& stress = input.mechanical_12[ply][face];
+            const model::Triple& residual = input.residual_12[ply][face];
+            if (residual_fails(residual, strength)) {
+                result.outcome = CriterionResult::Outcome::residual_failure;
+                result.ply = ply;
+                result.face = face;
+                return result;
             }
 
-            // SIG11, SIG22, TAU12 in this order; only a strictly smaller
-            // factor replaces the one found so far.
+            // SIG11, SIG22, TAU12 in this order.
             const float tensile[3] = {strength.sig11_plus, strength.sig22_plus, strength.sig12};
             const float compressive[3] = {strength.sig11_minus, strength.sig22_minus, strength.sig12};
-            const FailureMode modes[3] = {FailureMode::fiber, FailureMode::matrix, FailureMode::shear};
+            constexpr FailureMode modes[3] = {FailureMode::fiber, FailureMode::matrix, FailureMode::shear};
             for (int component = 1; component <= 3; ++component) {
                 const auto slot = static_cast<unsigned>(component - 1);
                 float factor = 0.0f;
-                if (!component_factor(stress[component], residual[component], tensile[slot],
-                                      compressive[slot], factor))
+                if (!component_factor(stress[component], residual[component], tensile[slot], compressive[slot],
+                                      factor))
                     continue;
-                if (factor < load_factor) {
-                    load_factor = factor;
-                    failure_mode = modes[slot];
-                    failed_ply = ply;
+                if (factor < result.factor) {
+                    result = {CriterionResult::Outcome::ply_fails, factor, ply, face, modes[slot]};
                 }
             }
         }
     }
+    return result;
 }
 
-}  // namespace velmora
+}  // namespace velmora::failure

@@ -1,10 +1,17 @@
 #pragma once
 
-#include "app/analysis_case.hpp"
+#include "model/results.hpp"
+#include "model/vectors.hpp"
 
 #include <cmath>
 
-namespace velmora::detail {
+namespace velmora::failure::detail {
+
+// The three components of a stress triple, widened for the quadratic's terms.
+struct Components {
+    double c1, c2, c3;
+};
+inline Components in_double(const model::Triple& stress) { return {stress[1], stress[2], stress[3]}; }
 
 // What one ply face contributes to a quadratic criterion, whose condition at
 // factor R on the mechanical stresses is a R^2 + b R + c = 0 (c is the value
@@ -49,29 +56,34 @@ inline FaceOutcome solve_face_quadratic(double a, double b, double c, bool has_m
     return FaceOutcome::candidate;
 }
 
-// Applies one face to a quadratic criterion run: a residual failure sets
-// `failed_ply` to the residual-failure code and returns false (the run ends
-// there, `load_factor` keeping the minimum so far); a candidate strictly
-// smaller than `load_factor` replaces it and names the ply.
-inline bool apply_face_quadratic(double a, double b, double c, const Triple& mechanical_stress, int ply,
-                                 float& load_factor, int& failed_ply) {
+// Applies one face to a quadratic criterion run: a residual failure names the
+// face and returns false (the run ends there, `result.factor` keeping the
+// minimum so far); a candidate strictly smaller than `result.factor` replaces
+// it and names the face.
+inline bool apply_face_quadratic(double a, double b, double c, const model::Triple& mechanical_stress, int ply,
+                                 int face, model::CriterionResult& result) {
+    using Outcome = model::CriterionResult::Outcome;
     const bool has_mechanical_stress =
         mechanical_stress[1] != 0.0f || mechanical_stress[2] != 0.0f || mechanical_stress[3] != 0.0f;
     float candidate = 0.0f;
     switch (solve_face_quadratic(a, b, c, has_mechanical_stress, candidate)) {
     case FaceOutcome::residual_failure:
-        failed_ply = RESIDUAL_FAILURE_PLY;
+        result.outcome = Outcome::residual_failure;
+        result.ply = ply;
+        result.face = face;
         return false;
     case FaceOutcome::no_candidate:
         break;
     case FaceOutcome::candidate:
-        if (candidate < load_factor) {
-            load_factor = candidate;
-            failed_ply = ply;
+        if (candidate < result.factor) {
+            result.outcome = Outcome::ply_fails;
+            result.factor = candidate;
+            result.ply = ply;
+            result.face = face;
         }
         break;
     }
     return true;
 }
 
-}  // namespace velmora::detail
+}  // namespace velmora::failure::detail

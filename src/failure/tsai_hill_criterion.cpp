@@ -1,24 +1,18 @@
-#include "failure/tsai_hill_criterion.hpp"
+#include "failure/criterion.hpp"
 
 #include "failure/quadratic_face.hpp"
 
-namespace velmora {
+namespace velmora::failure {
 
-void tsai_hill_criterion(const int& ply_count, float& load_factor, const StrengthTable& strengths,
-                         const FaceStresses& ply_stresses_12, const FaceStresses& residual_stresses_12,
-                         const OneBased<int, MAX_PLIES>& material, int& failed_ply) {
-    load_factor = NO_FAILURE_FACTOR;
-    for (int ply = 1; ply <= ply_count; ++ply) {
-        const FailureStrengths& strength = strengths[material[ply]];
+model::CriterionResult tsai_hill(const CriterionInput& input) {
+    model::CriterionResult result{};
+    for (int ply = 1; ply <= input.layup.ply_count; ++ply) {
+        const model::Strengths& strength = input.strengths[input.layup.plies[ply].material];
         for (int face = 1; face <= 2; ++face) {
-            const Triple& stress = ply_stresses_12[ply][face];
-            const Triple& residual = residual_stresses_12[ply][face];
-            const double s11 = stress[1];
-            const double s22 = stress[2];
-            const double s12 = stress[3];
-            const double r11 = residual[1];
-            const double r22 = residual[2];
-            const double r12 = residual[3];
+            const model::Triple& stress = input.mechanical_12[ply][face];
+            const model::Triple& residual = input.residual_12[ply][face];
+            const auto [s11, s22, s12] = detail::in_double(stress);
+            const auto [r11, r22, r12] = detail::in_double(residual);
 
             // The strengths follow the sign of the mechanical stress; zero
             // selects the tensile strength.
@@ -39,9 +33,10 @@ void tsai_hill_criterion(const int& ply_count, float& load_factor, const Strengt
             const double c =
                 y2s2 * r11 * r11 - y2s2 * r11 * r22 + x2s2 * r22 * r22 + x2y2 * r12 * r12 - x2y2s2;
 
-            if (!detail::apply_face_quadratic(a, b, c, stress, ply, load_factor, failed_ply)) return;
+            if (!detail::apply_face_quadratic(a, b, c, stress, ply, face, result)) return result;
         }
     }
+    return result;
 }
 
-}  // namespace velmora
+}  // namespace velmora::failure

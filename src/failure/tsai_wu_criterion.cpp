@@ -1,10 +1,10 @@
-#include "failure/tsai_wu_criterion.hpp"
+#include "failure/criterion.hpp"
 
 #include "failure/quadratic_face.hpp"
 
 #include <cmath>
 
-namespace velmora {
+namespace velmora::failure {
 
 namespace {
 
@@ -14,7 +14,7 @@ struct TsaiWuCoefficients {
     double f1, f11, f2, f22, f66, f12;
 };
 
-TsaiWuCoefficients coefficients_of(const FailureStrengths& strength) {
+TsaiWuCoefficients coefficients_of(const model::Strengths& strength) {
     const double xt = strength.sig11_plus;
     const double xc = strength.sig11_minus;
     const double yt = strength.sig22_plus;
@@ -31,18 +31,16 @@ TsaiWuCoefficients coefficients_of(const FailureStrengths& strength) {
 
 }  // namespace
 
-void tsai_wu_criterion(const int& ply_count, float& load_factor, const StrengthTable& strengths,
-                       const FaceStresses& ply_stresses_12, const FaceStresses& residual_stresses_12,
-                       const OneBased<int, MAX_PLIES>& material, int& failed_ply) {
-    load_factor = NO_FAILURE_FACTOR;
+model::CriterionResult tsai_wu(const CriterionInput& input) {
+    model::CriterionResult result{};
     // The coefficients depend on the material alone: each material's are
     // worked out once, when its first ply is met.
-    OneBased<TsaiWuCoefficients, MAX_MATERIALS> by_material{};
-    OneBased<bool, MAX_MATERIALS> known{};
-    for (int ply = 1; ply <= ply_count; ++ply) {
-        const int m = material[ply];
+    model::OneBased<TsaiWuCoefficients, model::MAX_MATERIALS> by_material{};
+    model::OneBased<bool, model::MAX_MATERIALS> known{};
+    for (int ply = 1; ply <= input.layup.ply_count; ++ply) {
+        const int m = input.layup.plies[ply].material;
         if (!known[m]) {
-            by_material[m] = coefficients_of(strengths[m]);
+            by_material[m] = coefficients_of(input.strengths[m]);
             known[m] = true;
         }
         const TsaiWuCoefficients& f = by_material[m];
@@ -54,14 +52,10 @@ void tsai_wu_criterion(const int& ply_count, float& load_factor, const StrengthT
         const double F12 = f.f12;
 
         for (int face = 1; face <= 2; ++face) {
-            const Triple& stress = ply_stresses_12[ply][face];
-            const Triple& residual = residual_stresses_12[ply][face];
-            const double s11 = stress[1];
-            const double s22 = stress[2];
-            const double s12 = stress[3];
-            const double r11 = residual[1];
-            const double r22 = residual[2];
-            const double r12 = residual[3];
+            const model::Triple& stress = input.mechanical_12[ply][face];
+            const model::Triple& residual = input.residual_12[ply][face];
+            const auto [s11, s22, s12] = detail::in_double(stress);
+            const auto [r11, r22, r12] = detail::in_double(residual);
 
             const double a = F11 * s11 * s11 + F22 * s22 * s22 + F66 * s12 * s12 + 2.0 * F12 * s11 * s22;
             const double b = F1 * s11 + F2 * s22 + 2.0 * F11 * r11 * s11 + 2.0 * F22 * r22 * s22 +
@@ -69,9 +63,10 @@ void tsai_wu_criterion(const int& ply_count, float& load_factor, const StrengthT
             const double c = F1 * r11 + F2 * r22 + F11 * r11 * r11 + F22 * r22 * r22 + F66 * r12 * r12 +
                              2.0 * F12 * r11 * r22 - 1.0;
 
-            if (!detail::apply_face_quadratic(a, b, c, stress, ply, load_factor, failed_ply)) return;
+            if (!detail::apply_face_quadratic(a, b, c, stress, ply, face, result)) return result;
         }
     }
+    return result;
 }
 
-}  // namespace velmora
+}  // namespace velmora::failure

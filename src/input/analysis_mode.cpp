@@ -4,7 +4,7 @@
 
 namespace velmora::input {
 
-void ask_analysis_mode(AnalysisCase& analysis, text::Console& console) {
+void ask_analysis_mode(model::AnalysisCase& analysis, text::Console& console) {
     static constexpr Question MODE{
         "1 = UNIT STRESS/MOMENT RESULTANTS, 2 = FAILURE ENVELOPE",
         "('  DO YOU WISH TO PERFORM A FIRST-PLY FAILURE ANALYSIS',/,"
@@ -19,12 +19,12 @@ void ask_analysis_mode(AnalysisCase& analysis, text::Console& console) {
     static constexpr std::string_view MODE_ERROR =
         R"L((/,/,'      ***ERROR!****',/,/,'  YOU MUST INPUT EITHER THE INTEGER "1" OR "2"',/))L";
 
-    int mode = static_cast<int>(analysis.mode);
+    int mode = 0;  // nothing chosen yet: a slash keeps it and asks again
     for (;;) {
         if (ask_number(console, MODE, {mode}, Recovery::ask_again) && (mode == 1 || mode == 2)) break;
         text::write_layout(console.out, text::RecordEnd::console, MODE_ERROR);
     }
-    analysis.mode = static_cast<AnalysisMode>(mode);
+    analysis.mode = static_cast<model::AnalysisMode>(mode);
 }
 
 }  // namespace velmora::input

@@ -65,7 +65,7 @@ bool ask_number(text::Console& console, const Question& question,
     return false;
 }
 
-bool confirm_block(text::Console& console, const AnalysisCase& analysis, BlockEcho echo,
+bool confirm_block(text::Console& console, const model::AnalysisCase& analysis, BlockEcho echo,
                    WrongAnswer wrong_answer) {
     static constexpr Question IS_THIS_CORRECT{"IS THIS CORRECT? (Y/N)",
                                               "(/,'    IS THIS CORRECT? (Y/N)',/)"};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/analysis_case.hpp"
+#include "model/analysis_case.hpp"
 #include "text/console.hpp"
 #include "text/free_form.hpp"
 
@@ -54,8 +54,8 @@ bool ask_number(text::Console& console, const Question& question,
 
 // Writes the block's echo, then "IS THIS CORRECT? (Y/N)" until the answer is
 // Y/y or N/n. Returns true when the block is accepted.
-using BlockEcho = void (*)(std::ostream& out, const AnalysisCase& analysis);
-bool confirm_block(text::Console& console, const AnalysisCase& analysis, BlockEcho echo,
+using BlockEcho = void (*)(std::ostream& out, const model::AnalysisCase& analysis);
+bool confirm_block(text::Console& console, const model::AnalysisCase& analysis, BlockEcho echo,
                    WrongAnswer wrong_answer);
 
 }  // namespace velmora::input

@@ -83,7 +83,7 @@ void replace_file(const std::filesystem::path& file, std::ostream& warnings, Wri
 
 }  // namespace
 
-FileContent load_property_file(AnalysisCase& analysis, const std::filesystem::path& data_folder) {
+FileContent load_property_file(model::AnalysisCase& analysis, const std::filesystem::path& data_folder) {
     std::ifstream in;
     if (!open_for_reading(data_folder / PROPERTY_FILE, in)) return FileContent::absent;
 
@@ -93,30 +93,30 @@ FileContent load_property_file(AnalysisCase& analysis, const std::filesystem::pa
     int count = 0;
     if (text::read_free_form(in, {count}) != ReadOutcome::success) return FileContent::absent;
     analysis.material_count = count;
-    if (count < 1 || count > MAX_MATERIALS) return FileContent::absent;
+    if (count < 1 || count > model::MAX_MATERIALS) return FileContent::absent;
 
-    MaterialProperties& m = analysis.materials;
     for (int i = 1; i <= count; ++i) {
+        model::Material& m = analysis.materials[i];
         const ReadOutcome outcome = text::read_free_form(
-            in, {m.e11[i], m.e22[i], m.nu12[i], m.g12[i], m.alp11[i], m.alp22[i], m.beta11[i],
-                 m.beta22[i], m.thickness[i]});
+            in, {m.e11, m.e22, m.nu12, m.g12, m.alpha11, m.alpha22, m.beta11, m.beta22, m.thickness});
         if (outcome != ReadOutcome::success) return FileContent::absent;
     }
     return FileContent::readable;
 }
 
-void save_property_file(const AnalysisCase& analysis, const std::filesystem::path& data_folder,
+void save_property_file(const model::AnalysisCase& analysis, const std::filesystem::path& data_folder,
                         std::ostream& warnings) {
     replace_file(data_folder / PROPERTY_FILE, warnings, [&](std::ostream& out) {
-        const MaterialProperties& m = analysis.materials;
         text::write_free_form(out, {analysis.material_count});
-        for (int i = 1; i <= analysis.material_count; ++i)
-            text::write_free_form(out, {m.e11[i], m.e22[i], m.nu12[i], m.g12[i], m.alp11[i],
-                                        m.alp22[i], m.beta11[i], m.beta22[i], m.thickness[i]});
+        for (int i = 1; i <= analysis.material_count; ++i) {
+            const model::Material& m = analysis.materials[i];
+            text::write_free_form(out, {m.e11, m.e22, m.nu12, m.g12, m.alpha11, m.alpha22, m.beta11, m.beta22,
+                                        m.thickness});
+        }
     });
 }
 
-FileContent load_strength_file(AnalysisCase& analysis, const std::filesystem::path& data_folder) {
+FileContent load_strength_file(model::AnalysisCase& analysis, const std::filesystem::path& data_folder) {
     const std::filesystem::path file = data_folder / STRENGTH_FILE;
     std::ifstream in;
     if (!open_for_reading(file, in)) return FileContent::absent;
@@ -127,7 +127,7 @@ FileContent load_strength_file(AnalysisCase& analysis, const std::filesystem::pa
     if (count != analysis.material_count) return FileContent::incompatible;
 
     for (int i = 1; i <= count; ++i) {
-        FailureStrengths& s = analysis.strengths[i];
+        model::Strengths& s = analysis.strengths[i];
         const ReadOutcome outcome =
             text::read_free_form(in, {s.sig11_plus, s.sig11_minus, s.sig22_plus, s.sig22_minus, s.sig12});
         if (outcome != ReadOutcome::success) fail_in_file(file, "STRENGTHS OF MATERIAL", i, outcome);
@@ -135,18 +135,18 @@ FileContent load_strength_file(AnalysisCase& analysis, const std::filesystem::pa
     return FileContent::readable;
 }
 
-void save_strength_file(const AnalysisCase& analysis, const std::filesystem::path& data_folder,
+void save_strength_file(const model::AnalysisCase& analysis, const std::filesystem::path& data_folder,
                         std::ostream& warnings) {
     replace_file(data_folder / STRENGTH_FILE, warnings, [&](std::ostream& out) {
         text::write_free_form(out, {analysis.material_count});
         for (int i = 1; i <= analysis.material_count; ++i) {
-            const FailureStrengths& s = analysis.strengths[i];
+            const model::Strengths& s = analysis.strengths[i];
             text::write_free_form(out, {s.sig11_plus, s.sig11_minus, s.sig22_plus, s.sig22_minus, s.sig12});
         }
     });
 }
 
-FileContent load_laminate_file(AnalysisCase& analysis, const std::filesystem::path& data_folder) {
+FileContent load_laminate_file(model::AnalysisCase& analysis, const std::filesystem::path& data_folder) {
     const std::filesystem::path file = data_folder / LAMINATE_FILE;
     std::ifstream in;
     if (!open_for_reading(file, in)) return FileContent::absent;
@@ -154,38 +154,37 @@ FileContent load_laminate_file(AnalysisCase& analysis, const std::filesystem::pa
     // Only the first character of the first line counts, whatever it is.
     char symmetric = ' ';
     if (text::read_answer_character(in, symmetric) != ReadOutcome::success) return FileContent::absent;
-    analysis.symmetric_answer = symmetric;
+    analysis.layup.symmetric_answer = symmetric;
 
     int count = 0;
     const ReadOutcome counted = text::read_free_form(in, {count});
     if (counted != ReadOutcome::success) fail_in_file(file, "NUMBER OF PLIES", 0, counted);
     // Held as read even when the file proves incompatible, as the keyboard's
     // count questions keep it on a slash.
-    analysis.ply_count = count;
-    if (count < 1 || count > MAX_PLIES) return FileContent::incompatible;
+    analysis.layup.ply_count = count;
+    if (count < 1 || count > model::MAX_PLIES) return FileContent::incompatible;
 
     // The file holds the whole laminate, mirrored half included: no mirroring.
-    Ply& plies = analysis.plies;
     for (int p = 1; p <= count; ++p) {
-        const ReadOutcome outcome = text::read_free_form(in, {plies.material[p], plies.angle_degrees[p]});
+        model::Ply& ply = analysis.layup.plies[p];
+        const ReadOutcome outcome = text::read_free_form(in, {ply.material, ply.angle_degrees});
         if (outcome != ReadOutcome::success) fail_in_file(file, "PLY", p, outcome);
-        plies.angle_radians[p] = degrees_to_radians(plies.angle_degrees[p]);
+        ply.angle_radians = model::degrees_to_radians(ply.angle_degrees);
     }
     for (int p = 1; p <= count; ++p)
-        if (plies.material[p] < 1 || plies.material[p] > analysis.material_count)
+        if (analysis.layup.plies[p].material < 1 || analysis.layup.plies[p].material > analysis.material_count)
             return FileContent::incompatible;
     return FileContent::readable;
 }
 
-void save_laminate_file(const AnalysisCase& analysis, const std::filesystem::path& data_folder,
+void save_laminate_file(const model::AnalysisCase& analysis, const std::filesystem::path& data_folder,
                         std::ostream& warnings) {
     replace_file(data_folder / LAMINATE_FILE, warnings, [&](std::ostream& out) {
-        const Ply& plies = analysis.plies;
         text::write_layout(out, text::RecordEnd::file, "(A1)",
-                           {std::string_view(&analysis.symmetric_answer, 1)});
-        text::write_free_form(out, {analysis.ply_count});
-        for (int p = 1; p <= analysis.ply_count; ++p)
-            text::write_free_form(out, {plies.material[p], plies.angle_degrees[p]});
+                           {std::string_view(&analysis.layup.symmetric_answer, 1)});
+        text::write_free_form(out, {analysis.layup.ply_count});
+        for (int p = 1; p <= analysis.layup.ply_count; ++p)
+            text::write_free_form(out, {analysis.layup.plies[p].material, analysis.layup.plies[p].angle_degrees});
     });
 }
 

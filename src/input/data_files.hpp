@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/analysis_case.hpp"
+#include "model/analysis_case.hpp"
 
 #include <filesystem>
 #include <ostream>
@@ -24,16 +24,16 @@ enum class FileContent {
 // A count outside 1 to 5, or any value missing or not a number, makes the file
 // absent; a count that could be read is left in `material_count` even then. A
 // file that does not exist is created empty.
-FileContent load_property_file(AnalysisCase& analysis, const std::filesystem::path& data_folder);
-void save_property_file(const AnalysisCase& analysis, const std::filesystem::path& data_folder,
+FileContent load_property_file(model::AnalysisCase& analysis, const std::filesystem::path& data_folder);
+void save_property_file(const model::AnalysisCase& analysis, const std::filesystem::path& data_folder,
                         std::ostream& warnings);
 
 // FSTRS.DAT: a count, then the five strengths of each material. An unreadable
 // count makes the file absent, a count other than `material_count`
 // incompatible; a strength row missing or not a number after a matching count
 // throws text::InputFailure naming the file.
-FileContent load_strength_file(AnalysisCase& analysis, const std::filesystem::path& data_folder);
-void save_strength_file(const AnalysisCase& analysis, const std::filesystem::path& data_folder,
+FileContent load_strength_file(model::AnalysisCase& analysis, const std::filesystem::path& data_folder);
+void save_strength_file(const model::AnalysisCase& analysis, const std::filesystem::path& data_folder,
                         std::ostream& warnings);
 
 // LAMINATE: the symmetry answer alone on the first line, the ply count of the
@@ -44,8 +44,8 @@ void save_strength_file(const AnalysisCase& analysis, const std::filesystem::pat
 // text::InputFailure naming the file. A count that could be read is left in
 // `ply_count`, also when the file is incompatible. Sets the radians of every
 // ply read.
-FileContent load_laminate_file(AnalysisCase& analysis, const std::filesystem::path& data_folder);
-void save_laminate_file(const AnalysisCase& analysis, const std::filesystem::path& data_folder,
+FileContent load_laminate_file(model::AnalysisCase& analysis, const std::filesystem::path& data_folder);
+void save_laminate_file(const model::AnalysisCase& analysis, const std::filesystem::path& data_folder,
                         std::ostream& warnings);
 
 }  // namespace velmora::input

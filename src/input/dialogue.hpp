@@ -1,16 +1,20 @@
 #pragma once
 
-#include "app/analysis_case.hpp"
+#include "model/analysis_case.hpp"
 #include "text/console.hpp"
 
 #include <filesystem>
+#include <ostream>
 
-namespace velmora {
+namespace velmora::input {
 
-// Asks every question of the dialogue in order and fills the case's inputs;
-// the data files PROPERTY, FSTRS.DAT and LAMINATE are read from and saved to
-// `data_folder`. Throws text::InputFailure when the keyboard cannot answer.
-void run_input_dialogue(AnalysisCase& analysis, text::Console& console,
-                        const std::filesystem::path& data_folder);
+// The program's title, written before the first question.
+void write_banner(std::ostream& out);
 
-}  // namespace velmora
+// Asks every question of the dialogue in order and returns the case it
+// describes; the data files PROPERTY, FSTRS.DAT and LAMINATE are read from and
+// saved to `data_folder`. Throws text::InputFailure when the keyboard cannot
+// answer.
+model::AnalysisCase ask_analysis_case(text::Console& console, const std::filesystem::path& data_folder);
+
+}  // namespace velmora::input

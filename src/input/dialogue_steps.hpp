@@ -1,51 +1,46 @@
 #pragma once
 
-#include "app/analysis_case.hpp"
+#include "model/analysis_case.hpp"
 #include "text/console.hpp"
 
 #include <filesystem>
 
 namespace velmora::input {
 
-// The blocks of the dialogue, in the order run_input_dialogue asks them. Each
+// The blocks of the dialogue, in the order ask_analysis_case asks them. Each
 // returns when its block is entered and confirmed; the blocks with a data file
 // offer to read it first and save it at the confirmation.
 
 // 1 = unit stress/moment resultants, 2 = failure envelope.
-void ask_analysis_mode(AnalysisCase& analysis, text::Console& console);
+void ask_analysis_mode(model::AnalysisCase& analysis, text::Console& console);
 
 // Number of materials and their properties; PROPERTY.
-void enter_material_properties(AnalysisCase& analysis, text::Console& console,
+void enter_material_properties(model::AnalysisCase& analysis, text::Console& console,
                                const std::filesystem::path& data_folder);
 
 // The five strengths of every material; FSTRS.DAT. Needs the materials.
-void enter_failure_strengths(AnalysisCase& analysis, text::Console& console,
+void enter_failure_strengths(model::AnalysisCase& analysis, text::Console& console,
                              const std::filesystem::path& data_folder);
 
 // Symmetry, plies, angles in radians and total thickness; LAMINATE. Needs the
 // materials.
-void enter_laminate(AnalysisCase& analysis, text::Console& console,
+void enter_laminate(model::AnalysisCase& analysis, text::Console& console,
                     const std::filesystem::path& data_folder);
 
 // Mode 2: the two distinct resultants that span the envelope.
-void enter_envelope_resultants(AnalysisCase& analysis, text::Console& console);
+void enter_envelope_resultants(model::AnalysisCase& analysis, text::Console& console);
 
 // Mode 1: the six unit loads, at least one of them non-zero.
-void enter_unit_loads(AnalysisCase& analysis, text::Console& console);
+void enter_unit_loads(model::AnalysisCase& analysis, text::Console& console);
 
 // Stress-free and service temperatures, their difference, final moisture content.
-void enter_environment(AnalysisCase& analysis, text::Console& console);
+void enter_environment(model::AnalysisCase& analysis, text::Console& console);
 
 // 1 = maximum stress, 2 = Tsai-Hill, 3 = Tsai-Wu.
-void ask_failure_criterion(AnalysisCase& analysis, text::Console& console);
-
-// (pi * degrees) / 180 with pi the single-precision 3.1415927: the product is
-// exact, only the quotient is rounded to single precision, so 90 degrees gives
-// exactly half of that pi.
-float degrees_to_radians(float degrees);
+void ask_failure_criterion(model::AnalysisCase& analysis, text::Console& console);
 
 // Sum of the ply thicknesses in ply order, each addition rounded to single
 // precision.
-float laminate_thickness(const AnalysisCase& analysis);
+float laminate_thickness(const model::AnalysisCase& analysis);
 
 }  // namespace velmora::input

@@ -4,7 +4,7 @@
 
 namespace velmora::input {
 
-void ask_failure_criterion(AnalysisCase& analysis, text::Console& console) {
+void ask_failure_criterion(model::AnalysisCase& analysis, text::Console& console) {
     static constexpr Question CRITERION{
         "SELECT FAILURE CRITERION TO BE USED",
         "(/,' SELECT FAILURE CRITERION TO BE USED:',/,/,"
@@ -16,13 +16,13 @@ void ask_failure_criterion(AnalysisCase& analysis, text::Console& console) {
         "'  YOU MUST INDICATE THE TYPE OF FAILURE CRITERION TO',/,"
         "'  BE USED BY ENTERING THE NUMBER 1, 2, OR 3',/,/)";
 
-    int criterion = static_cast<int>(analysis.criterion);
+    int criterion = 0;  // nothing chosen yet: a slash keeps it and asks again
     for (;;) {
         if (ask_number(console, CRITERION, {criterion}, Recovery::ask_again) && criterion >= 1 && criterion <= 3)
             break;
         text::write_layout(console.out, text::RecordEnd::console, CRITERION_ERROR);
     }
-    analysis.criterion = static_cast<FailureCriterion>(criterion);
+    analysis.criterion = static_cast<model::FailureCriterion>(criterion);
 }
 
 }  // namespace velmora::input

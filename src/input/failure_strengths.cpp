@@ -30,9 +30,9 @@ constexpr std::string_view STRENGTH_ERROR =
 
 // Asks the five strengths of each material until all five are positive
 // numbers; a refused set asks that material again, the others stay.
-void type_failure_strengths(AnalysisCase& analysis, text::Console& console) {
+void type_failure_strengths(model::AnalysisCase& analysis, text::Console& console) {
     for (int i = 1; i <= analysis.material_count; ++i) {
-        FailureStrengths& s = analysis.strengths[i];
+        model::Strengths& s = analysis.strengths[i];
         for (;;) {
             const bool read = ask_number(
                 console,
@@ -49,13 +49,13 @@ void type_failure_strengths(AnalysisCase& analysis, text::Console& console) {
     }
 }
 
-void echo_failure_strengths(std::ostream& out, const AnalysisCase& analysis) {
+void echo_failure_strengths(std::ostream& out, const model::AnalysisCase& analysis) {
     write_layout(out, RecordEnd::console,
                  "(/,/,'  PLY FAILURE STRENGTHS FOR THE ',I2,' MATERIALS:',/,/,"
                  "' MATL   SIG11+        SIG11-        SIG22+        SIG22-       SIG12')",
                  {analysis.material_count});
     for (int i = 1; i <= analysis.material_count; ++i) {
-        const FailureStrengths& s = analysis.strengths[i];
+        const model::Strengths& s = analysis.strengths[i];
         write_layout(out, RecordEnd::console, "(I3,1X,5(E12.6,2X))",
                      {i, s.sig11_plus, s.sig11_minus, s.sig22_plus, s.sig22_minus, s.sig12});
     }
@@ -63,7 +63,7 @@ void echo_failure_strengths(std::ostream& out, const AnalysisCase& analysis) {
 
 }  // namespace
 
-void enter_failure_strengths(AnalysisCase& analysis, text::Console& console,
+void enter_failure_strengths(model::AnalysisCase& analysis, text::Console& console,
                              const std::filesystem::path& data_folder) {
     if (!ask_yes_no(console, READ_FROM_FILE)) {
         type_failure_strengths(analysis, console);

@@ -65,77 +65,67 @@ int ask_ply_count(text::Console& console, const Question& question, int limit,
 
 // Material number and angle of plies 1 to `count`, each asked again until its
 // material is one of those defined.
-void type_plies(AnalysisCase& analysis, text::Console& console, int count) {
-    Ply& plies = analysis.plies;
+void type_plies(model::AnalysisCase& analysis, text::Console& console, int count) {
     for (int p = 1; p <= count; ++p) {
+        model::Ply& ply = analysis.layup.plies[p];
         for (;;) {
             ask_number(console,
                        {"INPUT MATERIAL NUMBER AND FIBER ANGLE (IN DEGREES) FOR PLY",
                         "(/,'   INPUT MATERIAL NUMBER AND FIBER ANGLE (IN DEGREES) FOR PLY ',I3)", p},
-                       {plies.material[p], plies.angle_degrees[p]}, Recovery::none);
-            if (plies.material[p] >= 1 && plies.material[p] <= analysis.material_count) break;
+                       {ply.material, ply.angle_degrees}, Recovery::none);
+            if (ply.material >= 1 && ply.material <= analysis.material_count) break;
             write_layout(console.out, RecordEnd::console, MATERIAL_NUMBER_ERROR,
-                         {plies.material[p], analysis.material_count});
+                         {ply.material, analysis.material_count});
         }
-        plies.angle_radians[p] = degrees_to_radians(plies.angle_degrees[p]);
+        ply.angle_radians = model::degrees_to_radians(ply.angle_degrees);
     }
 }
 
 // Completes a symmetric laminate from its first half: ply half + i is a copy
 // of ply half + 1 - i, so the middle two plies are alike and the last is ply 1.
-void mirror_plies(Ply& plies, int half) {
-    for (int i = 1; i <= half; ++i) {
-        plies.material[half + i] = plies.material[half + 1 - i];
-        plies.angle_degrees[half + i] = plies.angle_degrees[half + 1 - i];
-        plies.angle_radians[half + i] = plies.angle_radians[half + 1 - i];
-    }
+void mirror_plies(model::Layup& layup, int half) {
+    for (int i = 1; i <= half; ++i) layup.plies[half + i] = layup.plies[half + 1 - i];
 }
 
-void type_laminate(AnalysisCase& analysis, text::Console& console) {
-    if (ask_yes_no(console, SYMMETRIC, analysis.symmetric_answer)) {
-        const int half = ask_ply_count(console, SYMMETRIC_PLIES, MAX_PLIES / 2, SYMMETRIC_PLIES_ERROR,
-                                       TOO_MANY_SYMMETRIC_PLIES, analysis.ply_count);
-        analysis.ply_count = half;
+void type_laminate(model::AnalysisCase& analysis, text::Console& console) {
+    if (ask_yes_no(console, SYMMETRIC, analysis.layup.symmetric_answer)) {
+        const int half = ask_ply_count(console, SYMMETRIC_PLIES, model::MAX_PLIES / 2, SYMMETRIC_PLIES_ERROR,
+                                       TOO_MANY_SYMMETRIC_PLIES, analysis.layup.ply_count);
+        analysis.layup.ply_count = half;
         type_plies(analysis, console, half);
-        mirror_plies(analysis.plies, half);
-        analysis.ply_count = 2 * half;
+        mirror_plies(analysis.layup, half);
+        analysis.layup.ply_count = 2 * half;
     } else {
-        analysis.ply_count = ask_ply_count(console, TOTAL_PLIES, MAX_PLIES, TOTAL_PLIES_ERROR,
-                                           TOO_MANY_PLIES, analysis.ply_count);
-        type_plies(analysis, console, analysis.ply_count);
+        analysis.layup.ply_count = ask_ply_count(console, TOTAL_PLIES, model::MAX_PLIES, TOTAL_PLIES_ERROR,
+                                           TOO_MANY_PLIES, analysis.layup.ply_count);
+        type_plies(analysis, console, analysis.layup.ply_count);
     }
 }
 
-void echo_laminate(std::ostream& out, const AnalysisCase& analysis) {
-    const Ply& plies = analysis.plies;
+void echo_laminate(std::ostream& out, const model::AnalysisCase& analysis) {
     write_layout(out, RecordEnd::console,
                  "(/,'   A TOTAL OF',I3,' PLIES HAVE BEEN INPUT:',/,/,"
                  "'  PLY NO     MATL NO      THICKNESS     FIBER ANGLE')",
-                 {analysis.ply_count});
-    for (int p = 1; p <= analysis.ply_count; ++p)
+                 {analysis.layup.ply_count});
+    for (int p = 1; p <= analysis.layup.ply_count; ++p)
         write_layout(out, RecordEnd::console, "(I5,6X,I5,10X,F8.6,10X,F7.2)",
-                     {p, plies.material[p], analysis.materials.thickness[plies.material[p]],
-                      plies.angle_degrees[p]});
+                     {p, analysis.layup.plies[p].material, analysis.material_of_ply(p).thickness,
+                      analysis.layup.plies[p].angle_degrees});
     write_layout(out, RecordEnd::console, "(/,'   TOTAL LAMINATE THICKNESS = ',F9.6)",
-                 {analysis.total_thickness});
+                 {analysis.layup.total_thickness});
 }
 
 }  // namespace
 
-float degrees_to_radians(float degrees) {
-    constexpr float PI = 3.1415927f;
-    return static_cast<float>(static_cast<double>(PI) * static_cast<double>(degrees) / 180.0);
-}
-
-float laminate_thickness(const AnalysisCase& analysis) {
+float laminate_thickness(const model::AnalysisCase& analysis) {
     float total = 0.0f;
-    for (int p = 1; p <= analysis.ply_count; ++p)
+    for (int p = 1; p <= analysis.layup.ply_count; ++p)
         total = static_cast<float>(static_cast<double>(total) +
-                                   static_cast<double>(analysis.materials.thickness[analysis.plies.material[p]]));
+                                   static_cast<double>(analysis.material_of_ply(p).thickness));
     return total;
 }
 
-void enter_laminate(AnalysisCase& analysis, text::Console& console,
+void enter_laminate(model::AnalysisCase& analysis, text::Console& console,
                     const std::filesystem::path& data_folder) {
     if (!ask_yes_no(console, READ_FROM_FILE)) {
         type_laminate(analysis, console);
@@ -153,10 +143,10 @@ void enter_laminate(AnalysisCase& analysis, text::Console& console,
                 break;
         }
     }
-    analysis.total_thickness = laminate_thickness(analysis);
+    analysis.layup.total_thickness = laminate_thickness(analysis);
     while (!confirm_block(console, analysis, echo_laminate, WrongAnswer::repeat_question)) {
         type_laminate(analysis, console);
-        analysis.total_thickness = laminate_thickness(analysis);
+        analysis.layup.total_thickness = laminate_thickness(analysis);
     }
     save_laminate_file(analysis, data_folder, console.err);
 }

@@ -50,12 +50,12 @@ constexpr Question MOISTURE_CONTENT{"ENTER THE FINAL MOISTURE CONTENT (IN %; MUS
                                     "'   ENTER THE FINAL MOISTURE CONTENT (IN %; MUST BE POSITIVE)',/)"};
 
 // Returns true when the first resultant is accepted; false asks it again.
-bool ask_first_resultant(AnalysisCase& analysis, text::Console& console) {
-    if (!ask_number(console, FIRST_RESULTANT, {analysis.envelope_first}, Recovery::ask_again)) {
+bool ask_first_resultant(model::AnalysisCase& analysis, text::Console& console) {
+    if (!ask_number(console, FIRST_RESULTANT, {analysis.envelope.first}, Recovery::ask_again)) {
         write_layout(console.out, RecordEnd::console, RESULTANT_UNREADABLE);
         return false;
     }
-    if (analysis.envelope_first < 1 || analysis.envelope_first > 6) {
+    if (analysis.envelope.first < 1 || analysis.envelope.first > 6) {
         write_layout(console.out, RecordEnd::console, RESULTANT_OUT_OF_RANGE);
         return false;
     }
@@ -64,53 +64,53 @@ bool ask_first_resultant(AnalysisCase& analysis, text::Console& console) {
 
 enum class SecondResultant { accepted, ask_again, ask_both_again };
 
-SecondResultant ask_second_resultant(AnalysisCase& analysis, text::Console& console) {
-    if (!ask_number(console, SECOND_RESULTANT, {analysis.envelope_second}, Recovery::ask_again)) {
+SecondResultant ask_second_resultant(model::AnalysisCase& analysis, text::Console& console) {
+    if (!ask_number(console, SECOND_RESULTANT, {analysis.envelope.second}, Recovery::ask_again)) {
         write_layout(console.out, RecordEnd::console, RESULTANT_UNREADABLE);
         return SecondResultant::ask_again;
     }
-    if (analysis.envelope_second == analysis.envelope_first) {
+    if (analysis.envelope.second == analysis.envelope.first) {
         write_layout(console.out, RecordEnd::console, RESULTANTS_NOT_DISTINCT);
         return SecondResultant::ask_both_again;
     }
-    if (analysis.envelope_second < 1 || analysis.envelope_second > 6) {
+    if (analysis.envelope.second < 1 || analysis.envelope.second > 6) {
         write_layout(console.out, RecordEnd::console, RESULTANT_OUT_OF_RANGE);
         return SecondResultant::ask_again;
     }
     return SecondResultant::accepted;
 }
 
-void echo_unit_loads(std::ostream& out, const AnalysisCase& analysis) {
-    const LoadVector& n = analysis.unit_loads;
+void echo_unit_loads(std::ostream& out, const model::AnalysisCase& analysis) {
+    const model::LoadVector& n = analysis.unit_loads;
     write_layout(out, RecordEnd::console,
                  "(/,/,'    THE FOLLOWING UNIT LOADS HAVE BEEN INPUT:',/,/,"
                  "'    Nxx        Nyy        Nxy        Mxx        Myy        Mxy',/,6(E10.3,1X))",
                  {n[1], n[2], n[3], n[4], n[5], n[6]});
 }
 
-void echo_environment(std::ostream& out, const AnalysisCase& analysis) {
+void echo_environment(std::ostream& out, const model::AnalysisCase& analysis) {
     write_layout(out, RecordEnd::console,
                  "(/,/,'  THE FOLLOWING HAS BEEN ENTERED:',/,/,"
                  "'     STRESS-FREE TEMPERATURE = ',F6.1,' DEGS',/,"
                  "'     SERVICE TEMPERATURE = ',F6.1,' DEGS',/,"
                  "'     CHANGE IN TEMPERATURE = ',F6.1,' DEGS',/,"
                  "'     CHANGE IN MOISTURE CONTENT = ',F4.2,'%')",
-                 {analysis.stress_free_temperature, analysis.service_temperature,
-                  analysis.delta_temperature, analysis.delta_moisture});
+                 {analysis.environment.stress_free_temperature, analysis.environment.service_temperature,
+                  analysis.environment.delta_temperature, analysis.environment.delta_moisture});
 }
 
-void type_environment(AnalysisCase& analysis, text::Console& console) {
-    ask_number(console, STRESS_FREE_TEMPERATURE, {analysis.stress_free_temperature}, Recovery::none);
-    ask_number(console, SERVICE_TEMPERATURE, {analysis.service_temperature}, Recovery::none);
-    analysis.delta_temperature = static_cast<float>(static_cast<double>(analysis.service_temperature) -
-                                                    static_cast<double>(analysis.stress_free_temperature));
+void type_environment(model::AnalysisCase& analysis, text::Console& console) {
+    ask_number(console, STRESS_FREE_TEMPERATURE, {analysis.environment.stress_free_temperature}, Recovery::none);
+    ask_number(console, SERVICE_TEMPERATURE, {analysis.environment.service_temperature}, Recovery::none);
+    analysis.environment.delta_temperature = static_cast<float>(static_cast<double>(analysis.environment.service_temperature) -
+                                                    static_cast<double>(analysis.environment.stress_free_temperature));
     // The initial moisture content is zero: the change is the final content as typed.
-    ask_number(console, MOISTURE_CONTENT, {analysis.delta_moisture}, Recovery::none);
+    ask_number(console, MOISTURE_CONTENT, {analysis.environment.delta_moisture}, Recovery::none);
 }
 
 }  // namespace
 
-void enter_envelope_resultants(AnalysisCase& analysis, text::Console& console) {
+void enter_envelope_resultants(model::AnalysisCase& analysis, text::Console& console) {
     for (;;) {
         bool first_accepted = false;
         while (!first_accepted) first_accepted = ask_first_resultant(analysis, console);
@@ -121,8 +121,8 @@ void enter_envelope_resultants(AnalysisCase& analysis, text::Console& console) {
     }
 }
 
-void enter_unit_loads(AnalysisCase& analysis, text::Console& console) {
-    LoadVector& n = analysis.unit_loads;
+void enter_unit_loads(model::AnalysisCase& analysis, text::Console& console) {
+    model::LoadVector& n = analysis.unit_loads;
     do {
         for (;;) {
             if (!ask_number(console, UNIT_LOADS, {n[1], n[2], n[3], n[4], n[5], n[6]}, Recovery::ask_again))
@@ -136,7 +136,7 @@ void enter_unit_loads(AnalysisCase& analysis, text::Console& console) {
     } while (!confirm_block(console, analysis, echo_unit_loads, WrongAnswer::repeat_question));
 }
 
-void enter_environment(AnalysisCase& analysis, text::Console& console) {
+void enter_environment(model::AnalysisCase& analysis, text::Console& console) {
     do {
         type_environment(analysis, console);
     } while (!confirm_block(console, analysis, echo_environment, WrongAnswer::repeat_question));

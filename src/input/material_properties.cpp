@@ -26,11 +26,11 @@ constexpr std::string_view TOO_FEW_MATERIALS =
 
 // Asks the number of materials until it is 1 to 5, then each material's
 // properties as typed, without checks.
-void type_material_properties(AnalysisCase& analysis, text::Console& console) {
+void type_material_properties(model::AnalysisCase& analysis, text::Console& console) {
     int count = analysis.material_count;
     for (;;) {
         ask_number(console, NUMBER_OF_MATERIALS, {count}, Recovery::none);
-        if (count > MAX_MATERIALS)
+        if (count > model::MAX_MATERIALS)
             write_layout(console.out, RecordEnd::console, TOO_MANY_MATERIALS);
         else if (count < 1)
             write_layout(console.out, RecordEnd::console, TOO_FEW_MATERIALS);
@@ -43,43 +43,44 @@ void type_material_properties(AnalysisCase& analysis, text::Console& console) {
                  "(/,' ENTER ALL PROPERTIES BASED ON THE SERVICE TEMPERATURE',' OF INTEREST')");
     // Only the first prompt of a material shows its number.
     constexpr Question::Shown NAME_ONLY = Question::Shown::only_in_name;
-    MaterialProperties& m = analysis.materials;
     for (int i = 1; i <= count; ++i) {
+        model::Material& m = analysis.materials[i];
         ask_number(console,
                    {"E11, E22, NU12, AND G12 OF MATERIAL",
                     "(/,' FOR MATERIAL NUMBER ',I3,':',/,'   INPUT E11, E22, NU12, AND G12',/)", i},
-                   {m.e11[i], m.e22[i], m.nu12[i], m.g12[i]}, Recovery::none);
+                   {m.e11, m.e22, m.nu12, m.g12}, Recovery::none);
         ask_number(console,
                    {"ALPHA11 AND ALPHA22 OF MATERIAL",
                     "(/,'   INPUT THERMAL EXPANSION COEFFICIENTS, ALPHA11 AND ALPHA22',/)", i, NAME_ONLY},
-                   {m.alp11[i], m.alp22[i]}, Recovery::none);
+                   {m.alpha11, m.alpha22}, Recovery::none);
         ask_number(console,
                    {"BETA11 AND BETA22 OF MATERIAL",
                     "(/,'   INPUT MOISTURE EXPANSION COEFFICIENTS, BETA11 AND BETA22',/)", i, NAME_ONLY},
-                   {m.beta11[i], m.beta22[i]}, Recovery::none);
+                   {m.beta11, m.beta22}, Recovery::none);
         ask_number(console, {"MATERIAL THICKNESS OF MATERIAL", "(/,'   INPUT MATERIAL THICKNESS:',/)", i,
                     NAME_ONLY},
-                   {m.thickness[i]}, Recovery::none);
+                   {m.thickness}, Recovery::none);
     }
 }
 
-void echo_material_properties(std::ostream& out, const AnalysisCase& analysis) {
-    const MaterialProperties& m = analysis.materials;
+void echo_material_properties(std::ostream& out, const model::AnalysisCase& analysis) {
     write_layout(out, RecordEnd::console,
                  "(/,'   THE ',I3,' MATERIALS PROPERTIES INPUT:',/,/,' MATL   E11        E22      NU12    G12')",
                  {analysis.material_count});
     for (int i = 1; i <= analysis.material_count; ++i)
         write_layout(out, RecordEnd::console, "(I3,1X,2(E10.3,1X),F5.2,1X,E10.3)",
-                     {i, m.e11[i], m.e22[i], m.nu12[i], m.g12[i]});
+                     {i, analysis.materials[i].e11, analysis.materials[i].e22, analysis.materials[i].nu12,
+                      analysis.materials[i].g12});
     write_layout(out, RecordEnd::console, "(/,' MATL  ALP11     ALP22     BETA11    BETA22   THICKNESS ')");
     for (int i = 1; i <= analysis.material_count; ++i)
         write_layout(out, RecordEnd::console, "(I3,1X,4(E10.3),1X,F9.6)",
-                     {i, m.alp11[i], m.alp22[i], m.beta11[i], m.beta22[i], m.thickness[i]});
+                     {i, analysis.materials[i].alpha11, analysis.materials[i].alpha22, analysis.materials[i].beta11,
+                      analysis.materials[i].beta22, analysis.materials[i].thickness});
 }
 
 }  // namespace
 
-void enter_material_properties(AnalysisCase& analysis, text::Console& console,
+void enter_material_properties(model::AnalysisCase& analysis, text::Console& console,
                                const std::filesystem::path& data_folder) {
     if (!ask_yes_no(console, READ_FROM_FILE)) {
         type_material_properties(analysis, console);

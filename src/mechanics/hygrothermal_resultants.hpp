@@ -1,13 +1,15 @@
 #pragma once
 
-#include "app/analysis_case.hpp"
+#include "mechanics/laminate_stiffness.hpp"
+#include "model/vectors.hpp"
 
-namespace velmora {
+namespace velmora::mechanics {
 
-// Stress and moment resultants of a temperature or moisture change.
-void compute_hygrothermal_resultants(const int& ply_count, const float& change,
-                                     const OneBased<Matrix3, MAX_PLIES>& qbar_matrix,
-                                     const OneBased<Triple, MAX_PLIES>& expansion_xy,
-                                     const PerInterface& z_coord, LoadVector& result);
+using PlyExpansions = model::OneBased<model::Triple, model::MAX_PLIES>;
 
-}  // namespace velmora
+// Stress and moment resultants of a temperature or moisture `change`, from
+// each ply's expansion coefficients in laminate axes.
+model::LoadVector hygrothermal_resultants(int ply_count, float change, const PlyStiffnesses& qbar,
+                                          const PlyExpansions& expansion_xy, const model::PerInterface& z);
+
+}  // namespace velmora::mechanics

@@ -1,30 +1,54 @@
 #pragma once
 
-#include "app/analysis_case.hpp"
+#include "mechanics/hygrothermal_resultants.hpp"
+#include "model/analysis_case.hpp"
+#include "model/response.hpp"
+#include "model/stiffness.hpp"
 
-namespace velmora {
+namespace velmora::mechanics {
 
-// Midplane strains and curvatures of a load case: [abd] times the total
-// (mechanical + thermal + moisture) resultants.
-void compute_midplane_strains(const LoadVector& load_vector, const LoadVector& thermal_resultants,
-                              const LoadVector& moisture_resultants, const Matrix6& abd_inverse,
-                              StrainVector& midplane_strains);
+// The temperature and moisture part of a load case: the changes and their
+// resultants. A purely mechanical load case has all of them zero.
+struct HygrothermalLoading {
+    float delta_temperature = 0.0f;
+    float delta_moisture = 0.0f;
+    model::LoadVector thermal_resultants;
+    model::LoadVector moisture_resultants;
+};
+
+inline constexpr HygrothermalLoading NO_HYGROTHERMAL_LOADING{};
+
+// The case's temperature and moisture change with the laminate's resultants of them.
+HygrothermalLoading hygrothermal_loading(const model::Environment& environment,
+                                         const model::LaminateStiffness& stiffness);
+
+// The laminate's response to mechanical loads together with a hygrothermal
+// loading: midplane strains and curvatures, interface strains, and the ply
+// stresses (free expansion removed) in laminate and ply axes.
+model::LaminateResponse laminate_response(const model::Layup& layup, const model::LaminateStiffness& stiffness,
+                                          const model::LoadVector& mechanical_loads,
+                                          const HygrothermalLoading& hygrothermal);
+
+// The steps of a response, each from values to values.
+
+// [abd] times the total (mechanical + thermal + moisture) resultants.
+model::StrainVector midplane_strains(const model::LoadVector& mechanical_loads,
+                                     const model::LoadVector& thermal_resultants,
+                                     const model::LoadVector& moisture_resultants,
+                                     const model::Matrix6& abd_inverse);
+
+using InterfaceStrains = model::OneBased<model::Triple, model::MAX_INTERFACES>;
 
 // In-plane strains at interfaces 1 .. ply_count + 1.
-void compute_interface_strains(const int& ply_count, const StrainVector& midplane_strains,
-                               const PerInterface& z_coord,
-                               OneBased<Triple, MAX_INTERFACES>& interface_strains);
+InterfaceStrains interface_strains(int ply_count, const model::StrainVector& midplane,
+                                   const model::PerInterface& z);
 
-// Stresses in laminate axes at both faces of each ply, free expansion removed.
-void compute_ply_stresses_xy(const int& ply_count, const float& delta_temperature,
-                             const float& delta_moisture, const OneBased<Triple, MAX_PLIES>& alpha_xy,
-                             const OneBased<Triple, MAX_PLIES>& beta_xy,
-                             const OneBased<Matrix3, MAX_PLIES>& qbar_matrix,
-                             const OneBased<Triple, MAX_INTERFACES>& interface_strains,
-                             FaceStresses& ply_stresses_xy);
+// Stresses in laminate axes at both faces of plies 1 .. ply_count.
+model::FaceStresses ply_stresses_xy(int ply_count, const model::LaminateStiffness& stiffness,
+                                    const InterfaceStrains& strains, float delta_temperature,
+                                    float delta_moisture);
 
 // The same stresses in ply axes (SIG11, SIG22, TAU12).
-void transform_ply_stresses_12(const int& ply_count, const PerPly& angle_radians,
-                               const FaceStresses& ply_stresses_xy, FaceStresses& ply_stresses_12);
+model::FaceStresses ply_stresses_12(const model::Layup& layup, const model::FaceStresses& stresses_xy);
 
-}  // namespace velmora
+}  // namespace velmora::mechanics

@@ -1,27 +1,30 @@
 #include "mechanics/laminate_stiffness.hpp"
 
-namespace velmora {
+namespace velmora::mechanics {
 
-void compute_abd_matrix(const int& ply_count, const float& total_thickness, PerInterface& z_coord,
-                        const OneBased<Matrix3, MAX_PLIES>& qbar_matrix, Matrix6& abd_matrix,
-                        const PerMaterial& thickness, const OneBased<int, MAX_PLIES>& material) {
-    // Interfaces from the bottom face up, each ply on top of the previous one.
-    z_coord[1] = static_cast<float>(-static_cast<double>(total_thickness) / 2.0);
-    for (int k = 2; k <= ply_count + 1; ++k) {
-        z_coord[k] = static_cast<float>(static_cast<double>(z_coord[k - 1]) +
-                                        static_cast<double>(thickness[material[k - 1]]));
+using model::Matrix3;
+using model::Matrix6;
+
+model::PerInterface interface_coordinates(const model::Layup& layup, const model::MaterialTable& materials) {
+    model::PerInterface z{};
+    z[1] = static_cast<float>(-static_cast<double>(layup.total_thickness) / 2.0);
+    for (int k = 2; k <= layup.ply_count + 1; ++k) {
+        const float thickness = materials[layup.plies[k - 1].material].thickness;
+        z[k] = static_cast<float>(static_cast<double>(z[k - 1]) + static_cast<double>(thickness));
     }
+    return z;
+}
 
+Matrix6 abd_matrix(int ply_count, const model::PerInterface& z, const PlyStiffnesses& qbar) {
     Matrix3 a{};
     Matrix3 b{};
     Matrix3 d{};
-    abd_matrix = Matrix6{};
     for (int i = 1; i <= 3; ++i) {
         for (int j = 1; j <= 3; ++j) {
             for (int k = 1; k <= ply_count; ++k) {
-                const double zk = z_coord[k];
-                const double zk1 = z_coord[k + 1];
-                const double q = qbar_matrix[k][i][j];
+                const double zk = z[k];
+                const double zk1 = z[k + 1];
+                const double q = qbar[k][i][j];
                 a[i][j] = static_cast<float>(static_cast<double>(a[i][j]) + (zk1 - zk) * q);
                 b[i][j] = static_cast<float>(static_cast<double>(b[i][j]) + (zk1 * zk1 - zk * zk) * q);
                 d[i][j] = static_cast<float>(static_cast<double>(d[i][j]) +
@@ -32,20 +35,22 @@ void compute_abd_matrix(const int& ply_count, const float& total_thickness, PerI
         }
     }
 
+    Matrix6 abd{};
     for (int i = 1; i <= 3; ++i) {
         for (int j = 1; j <= 3; ++j) {
-            abd_matrix[i][j] = a[i][j];
-            abd_matrix[i][j + 3] = b[i][j];
-            abd_matrix[i + 3][j] = b[i][j];
-            abd_matrix[i + 3][j + 3] = d[i][j];
+            abd[i][j] = a[i][j];
+            abd[i][j + 3] = b[i][j];
+            abd[i + 3][j] = b[i][j];
+            abd[i + 3][j + 3] = d[i][j];
         }
     }
+    return abd;
 }
 
-void invert_matrix(const int& order, const Matrix6& matrix, Matrix6& inverse) {
-    const int n = order;
+Matrix6 inverse_of(const Matrix6& matrix) {
+    constexpr int n = 6;
     // Augmented working matrix [input | identity], reduced to [identity | inverse].
-    OneBased<OneBased<float, 12>, 6> w{};
+    model::OneBased<model::OneBased<float, 2 * n>, n> w{};
     for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= n; ++j) w[i][j] = matrix[i][j];
         for (int j = n + 1; j <= 2 * n; ++j) w[i][j] = j == n + i ? 1.0f : 0.0f;
@@ -62,15 +67,16 @@ void invert_matrix(const int& order, const Matrix6& matrix, Matrix6& inverse) {
             if (r == i) continue;
             const double f = w[r][i];
             for (int j = i; j <= 2 * n; ++j) {
-                w[r][j] = static_cast<float>(static_cast<double>(w[r][j]) -
-                                             f * static_cast<double>(w[i][j]));
+                w[r][j] = static_cast<float>(static_cast<double>(w[r][j]) - f * static_cast<double>(w[i][j]));
             }
         }
     }
 
+    Matrix6 inverse{};
     for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= n; ++j) inverse[i][j] = w[i][n + j];
     }
+    return inverse;
 }
 
-}  // namespace velmora
+}  // namespace velmora::mechanics

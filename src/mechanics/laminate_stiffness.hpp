@@ -1,16 +1,20 @@
 #pragma once
 
-#include "app/analysis_case.hpp"
+#include "model/analysis_case.hpp"
+#include "model/vectors.hpp"
 
-namespace velmora {
+namespace velmora::mechanics {
 
-// Interface z-coordinates (ply 1 at -H/2) and the laminate stiffness [ABD].
-void compute_abd_matrix(const int& ply_count, const float& total_thickness, PerInterface& z_coord,
-                        const OneBased<Matrix3, MAX_PLIES>& qbar_matrix, Matrix6& abd_matrix,
-                        const PerMaterial& thickness, const OneBased<int, MAX_PLIES>& material);
+using PlyStiffnesses = model::OneBased<model::Matrix3, model::MAX_PLIES>;
 
-// Inverse of the leading order x order block by Gauss-Jordan elimination
-// without row exchanges; the input is not changed.
-void invert_matrix(const int& order, const Matrix6& matrix, Matrix6& inverse);
+// Interface z-coordinates from the bottom face (z = -H/2) up, each ply on top
+// of the previous one with its material's thickness.
+model::PerInterface interface_coordinates(const model::Layup& layup, const model::MaterialTable& materials);
 
-}  // namespace velmora
+// The laminate stiffness [ABD] of plies 1 .. ply_count.
+model::Matrix6 abd_matrix(int ply_count, const model::PerInterface& z, const PlyStiffnesses& qbar);
+
+// Inverse by Gauss-Jordan elimination without row exchanges.
+model::Matrix6 inverse_of(const model::Matrix6& matrix);
+
+}  // namespace velmora::mechanics

@@ -1,41 +1,24 @@
 #pragma once
 
-#include <cerrno>
-#include <cstring>
+#include "model/error.hpp"
+
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <ostream>
 
 namespace velmora::report {
 
-// Opens a result file for writing, replacing its content; on failure writes
-// a message naming the file and the reason to `error_out`.
-inline bool open_result_file(std::ofstream& file, const std::filesystem::path& path,
-                             std::ostream& error_out) {
-    errno = 0;
-    file.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (file.is_open()) return true;
-    const int reason = errno;
-    error_out << "velmora: cannot create the file \"" << path.filename().string() << "\" ("
-              << path.string() << "): " << (reason != 0 ? std::strerror(reason) : "open failed") << '\n';
-    return false;
-}
+// A result file that could not be created or completely written.
+class ResultFileError : public model::Error {
+public:
+    using model::Error::Error;
+};
 
-// Flushes and closes a completely written result file and checks that every
-// record reached it; on failure writes a message naming the file and the
-// reason to `error_out`.
-inline bool close_result_file(std::ofstream& file, const std::filesystem::path& path,
-                              std::ostream& error_out) {
-    errno = 0;
-    file.flush();
-    const bool written = static_cast<bool>(file);
-    int reason = errno;
-    file.close();
-    if (written && !file.fail()) return true;
-    if (reason == 0) reason = errno;
-    error_out << "velmora: cannot write the file \"" << path.filename().string() << "\" ("
-              << path.string() << "): " << (reason != 0 ? std::strerror(reason) : "write failed") << '\n';
-    return false;
-}
+// Writes the result file at `path`, replacing its content, with the records
+// `write_records` produces. Throws ResultFileError, with a message naming the
+// file and the reason, when the file cannot be created or not every record
+// reached it.
+void write_result_file(const std::filesystem::path& path,
+                       const std::function<void(std::ostream& out)>& write_records);
 
 }  // namespace velmora::report

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "model/error.hpp"
 #include "text/free_form.hpp"
 
 #include <string>
+#include <utility>
 
 namespace velmora::text {
 
@@ -10,21 +12,29 @@ namespace velmora::text {
 // meets text that is not a number, or any keyboard read that meets the end of
 // input, or a data file whose rows after a good count cannot be read. The run
 // ends with a one-line message on standard error.
-struct InputFailure {
+class InputFailure : public model::Error {
+public:
     enum class Source { keyboard, data_file };
+
+    InputFailure(std::string question_name, ReadOutcome read_outcome, Source from = Source::keyboard)
+        : model::Error(message_for(question_name, read_outcome, from)),
+          question(std::move(question_name)),
+          outcome(read_outcome),
+          source(from) {}
+
+    std::string message() const { return what(); }
 
     std::string question;  // the question being answered, or the data file and its item
     ReadOutcome outcome;   // end_of_input or error
-    Source source = Source::keyboard;
+    Source source;
 
-    std::string message() const {
+private:
+    static std::string message_for(const std::string& question, ReadOutcome outcome, Source source) {
         if (source == Source::data_file) {
-            if (outcome == ReadOutcome::end_of_input)
-                return "velmora: the data file " + question + " ends too early";
+            if (outcome == ReadOutcome::end_of_input) return "velmora: the data file " + question + " ends too early";
             return "velmora: the data file " + question + " holds text that is not a number";
         }
-        if (outcome == ReadOutcome::end_of_input)
-            return "velmora: input ended while answering \"" + question + "\"";
+        if (outcome == ReadOutcome::end_of_input) return "velmora: input ended while answering \"" + question + "\"";
         return "velmora: the answer to \"" + question + "\" is not a valid number";
     }
 };

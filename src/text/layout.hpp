@@ -30,7 +30,7 @@ struct LayoutValue {
 };
 
 // Writes the records that `layout` produces with `values`. The layout is
-// written exactly as documented, in its parentheses, e.g.
+// written verbatim, in its parentheses, e.g.
 // "(/,'   THE ',I3,' MATERIALS PROPERTIES INPUT:')". Items: quoted literal
 // text (a doubled quote stands for one), nX, /, Iw, Fw.d, Ew.d, Aw, k(...)
 // groups and a count before a single field. When the values run out at a

@@ -1,12 +1,27 @@
+// The whole run through app::run_program with string streams in a scratch
+// folder, and through the real executable: how each ending shows on the
+// console, in the exit status and in the result files.
+
 #include "app/run_sequence.hpp"
 
 #include "support/program_runner.hpp"
+#include "text/console.hpp"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
+#include <string>
+
 namespace {
 
-const char* const BANNER =
+namespace fs = std::filesystem;
+using velmora::testing::make_scratch_folder;
+using velmora::testing::read_file;
+using velmora::testing::run_velmora;
+using velmora::testing::write_file;
+
+const std::string BANNER =
     "                 ***PROGRAM VELMORA*****\n"
     "\n"
     "  THIS PROGRAM PERFORMS A FIRST-PLY FAILURE ANALYSIS FOR\n"
@@ -14,21 +29,127 @@ const char* const BANNER =
     "   LAMINATION THEORY AND SPECIFIED FAILURE CRITERION\n"
     "\n"
     "\n";
+const std::string FIRST_QUESTION = "  DO YOU WISH TO PERFORM A FIRST-PLY FAILURE ANALYSIS\n";
+const std::string PAUSE_PROMPT = "  PRESS ENTER TO CONTINUE\n";
 
-TEST(RunSequence, BannerIsTheFirstOutput) {
-    std::ostringstream out;
-    velmora::print_banner(out);
-    EXPECT_EQ(out.str(), BANNER);
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+ProgramRun run_program(const fs::path& folder, const std::string& input) {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    velmora::text::Console console{in, out, err};
+    ProgramRun run;
+    run.status = velmora::app::run_program(console, folder);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+bool ends_with(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// One carbon/epoxy typed at the keyboard, a [0/90]s laminate of 0.125 mm plies.
+const std::string MATERIALS =
+    "N\n1\n181e9 10.3e9 0.28 7.17e9\n0.02e-6 22.5e-6\n0 0.6\n0.000125\nY\n"
+    "N\n1500e6 1500e6 40e6 246e6 68e6\nY\n"
+    "N\nY\n2\n1 0\n1 90\nY\n";
+// Temperatures and moisture, confirmed: none, or a drop of 1000 degrees that
+// cracks the 90-degree plies before any load.
+const std::string NO_CHANGE = "0\n0\n0\nY\n";
+const std::string HUGE_DROP = "500\n-500\n0\nY\n";
+
+// Mode 1 under unit Nxx, or mode 2 in the Nxx-Nyy plane, by Tsai-Hill; the
+// last line answers the pause.
+std::string mode1_input(const std::string& environment) { return "1\n" + MATERIALS + "1 0 0 0 0 0\nY\n" + environment + "2\n\n"; }
+std::string mode2_input(const std::string& environment) { return "2\n" + MATERIALS + "1\n2\n" + environment + "2\n\n"; }
+
+TEST(RunSequence, BannerIsTheFirstOutputAndTheModeQuestionFollows) {
+    const ProgramRun run = run_program(make_scratch_folder("run-banner"), "");
+    EXPECT_EQ(run.out.substr(0, BANNER.size() + FIRST_QUESTION.size()), BANNER + FIRST_QUESTION);
 }
 
 TEST(RunSequence, EmptyStandardInputEndsAsAnInputErrorWithoutPause) {
-    const auto folder = velmora::testing::make_scratch_folder("empty-input");
-    const auto run = velmora::testing::run_velmora(folder, "");
+    const auto folder = make_scratch_folder("empty-input");
+    const auto run = run_velmora(folder, "");
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.out.rfind(BANNER, 0), 0u);
     EXPECT_EQ(run.out.find("PRESS ENTER"), std::string::npos);
     EXPECT_NE(run.err.find("input ended"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line on standard error";
+}
+
+// Every normal ending, a failure before any load included, waits for Enter
+// and gives status 0 with nothing on standard error. A residual failure
+// writes no result file and leaves an earlier one as it was.
+TEST(RunSequence, NormalEndingsPauseWithStatusZero) {
+    const struct {
+        const char* name;
+        std::string input;
+        const char* result_file;
+        bool residual_failure;
+        const char* last_words;
+    } cases[] = {
+        {"mode-1", mode1_input(NO_CHANGE), "Answer.txt", false, "  WRITTEN TO THE FILE \"Answer.txt\"\n\n"},
+        {"mode-1-residual", mode1_input(HUGE_DROP), "Answer.txt", true,
+         "   THIS PROGRAM CANNOT DETERMINE FIRST-PLY FAILURE LOADS FOR THIS PROBLEM\n\n\n"},
+        {"mode-2", mode2_input(NO_CHANGE), "Envelop.txt", false,
+         " (PLOT THE RESULTS IN THIS FILE TO CREATE A FAILURE ENVELOPE)\n"},
+        {"mode-2-residual", mode2_input(HUGE_DROP), "Envelop.txt", true,
+         "   THIS PROGRAM CANNOT DETERMINE FIRST-PLY FAILURE LOADS FOR THIS PROBLEM\n\n\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = make_scratch_folder(std::string("run-ending-") + c.name);
+        write_file(folder / c.result_file, "an earlier result\r\n");
+        const ProgramRun run = run_program(folder, c.input);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(ends_with(run.out, c.last_words + PAUSE_PROMPT))
+            << run.out.substr(run.out.size() > 400 ? run.out.size() - 400 : 0);
+        if (c.residual_failure)
+            EXPECT_EQ(read_file(folder / c.result_file), "an earlier result\r\n");
+        else
+            EXPECT_NE(read_file(folder / c.result_file), "an earlier result\r\n");
+    }
+}
+
+// A result file that cannot be created (a folder of its name is in the way)
+// ends the run: one line on standard error naming the file and the reason,
+// status 1, and no pause. The console holds the whole dialogue and nothing of
+// the closing lines a good run adds after it.
+TEST(RunSequence, ResultFileThatCannotBeCreatedEndsTheRunWithStatusOne) {
+    const struct {
+        const char* name;
+        std::string input;
+        const char* result_file;
+        const char* closing_lines;
+    } cases[] = {
+        {"mode-1", mode1_input(NO_CHANGE), "Answer.txt", "\n\n  PLY NUMBER  2 IS PREDICTED TO FAIL IF UNIT\n"},
+        {"mode-2", mode2_input(NO_CHANGE), "Envelop.txt", "\n JOB ENDED NORMALLY\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun good = run_program(make_scratch_folder(std::string("run-writable-") + c.name), c.input);
+        ASSERT_EQ(good.status, 0) << good.err;
+
+        const fs::path folder = make_scratch_folder(std::string("run-unwritable-") + c.name);
+        fs::create_directory(folder / c.result_file);
+        const ProgramRun run = run_program(folder, c.input);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(std::string("\"") + c.result_file + "\""), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Is a directory"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line on standard error";
+        EXPECT_EQ(run.out.find("PRESS ENTER"), std::string::npos);
+        ASSERT_LT(run.out.size(), good.out.size());
+        EXPECT_EQ(good.out.substr(0, run.out.size()), run.out);
+        EXPECT_EQ(good.out.substr(run.out.size(), std::string(c.closing_lines).size()), c.closing_lines);
+        EXPECT_TRUE(fs::is_directory(folder / c.result_file));
+    }
 }
 
 }  // namespace

@@ -31,8 +31,13 @@ TEST(SingularLaminate, EndsTheRunWithAMessageAndNoResultFile) {
         EXPECT_EQ(run.out.find("PRESS ENTER"), std::string::npos) << c.name;
         EXPECT_EQ(run.out.find("NaN"), std::string::npos) << c.name;
         EXPECT_FALSE(std::filesystem::exists(folder / c.result_file)) << c.name;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line on standard error";
         // The criterion question is the last thing on the console.
-        EXPECT_NE(run.out.rfind("SELECT FAILURE CRITERION TO BE USED:"), std::string::npos) << c.name;
+        const std::string last_question =
+            " SELECT FAILURE CRITERION TO BE USED:\n\n   1 = MAXIMUM STRESS\n   2 = TSAI-HILL\n"
+            "   3 = TSAI-WU (TERM X12 WILL BE CALCULATED USING EQ 5.61)\n\n\n";
+        ASSERT_GE(run.out.size(), last_question.size()) << c.name;
+        EXPECT_EQ(run.out.substr(run.out.size() - last_question.size()), last_question) << c.name;
     }
 }
 

@@ -1,19 +1,47 @@
-// The criteria on real laminates, through the shared analysis steps, checked
-// against classical lamination theory worked out by hand.
+// The criteria on real laminates, through the first-ply failure run,
+// checked against classical lamination theory and the criteria worked out
+// independently in double precision.
 
-#include "failure/analysis_steps.hpp"
-#include "failure/laminate_case.hpp"
-#include "failure/tsai_hill_criterion.hpp"
+#include "failure/criterion.hpp"
+#include "failure/first_ply_failure.hpp"
+#include "mechanics/laminate_response.hpp"
+#include "mechanics/stiffness_pipeline.hpp"
+#include "support/case_builder.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
 
 namespace velmora {
 namespace {
 
-using testing::CarbonEpoxy;
+using model::AnalysisCase;
+using model::CriterionResult;
+using model::FailureCriterion;
+using model::FailureMode;
+using testing::carbon_epoxy;
+using testing::carbon_epoxy_strengths;
+using testing::glass_epoxy;
+using testing::glass_epoxy_strengths;
 using testing::make_case;
+using testing::set_environment;
+
+constexpr FailureCriterion ALL_CRITERIA[] = {FailureCriterion::maximum_stress, FailureCriterion::tsai_hill,
+                                             FailureCriterion::tsai_wu};
+
+// First-ply failure of the case under a unit load on one resultant.
+model::FirstPlyResult under_unit_load(AnalysisCase analysis, FailureCriterion criterion, int resultant,
+                                      float load = 1.0f) {
+    analysis.criterion = criterion;
+    analysis.unit_loads = {};
+    analysis.unit_loads[resultant] = load;
+    return failure::first_ply_failure(analysis, mechanics::laminate_stiffness(analysis));
+}
+
+// ---- cross-ply by hand ----------------------------------------------------
 
 // [0/90]s under Nxx: the in-plane stiffness of a cross-ply, done by hand in
 // double. Returns the transverse stress of a 90-degree ply per unit Nxx and,
@@ -23,7 +51,7 @@ struct CrossPlyHand {
     double residual_sig22;
 };
 
-CrossPlyHand cross_ply_by_hand(const CarbonEpoxy& m, double dt) {
+CrossPlyHand cross_ply_by_hand(const model::Material& m, double dt) {
     const double e1 = m.e11, e2 = m.e22, v12 = m.nu12, t = m.thickness;
     const double den = 1.0 - v12 * v12 * e2 / e1;
     const double q11 = e1 / den, q22 = e2 / den, q12 = v12 * e2 / den;
@@ -33,55 +61,47 @@ CrossPlyHand cross_ply_by_hand(const CarbonEpoxy& m, double dt) {
     const double ex = a11 / det, ey = -a12 / det;
     // 90-degree ply: x is its transverse direction.
     const double sig22_per_nxx = q22 * ex + q12 * ey;
-    // Thermal resultants: the two ply kinds have (alp1, alp2) and (alp2, alp1)
-    // along (x, y); with A11 = A22 the laminate strain is equal in x and y.
-    const double a1 = m.alp11, a2 = m.alp22;
+    // Thermal resultants: the two ply kinds have (alpha1, alpha2) and
+    // (alpha2, alpha1) along (x, y); with A11 = A22 the laminate strain is
+    // equal in x and y.
+    const double a1 = m.alpha11, a2 = m.alpha22;
     const double nt = 2.0 * t * dt * ((q11 * a1 + q12 * a2) + (q22 * a2 + q12 * a1));
     const double e0 = nt / (a11 + a12);
     const double residual = q22 * (e0 - a2 * dt) + q12 * (e0 - a1 * dt);
     return {sig22_per_nxx, residual};
 }
 
-void mechanical_run_under(AnalysisCase& analysis, int resultant) {
-    LoadVector loads{};
-    loads[resultant] = 1.0f;
-    run_mechanical_response(analysis, loads);
-}
-
 TEST(FailureLaminate, CrossPlyUnderNxxFailsInTransverseTensionOfA90DegreePly) {
-    const CarbonEpoxy material;
-    const double yt = material.strengths.sig22_plus;
+    const double yt = carbon_epoxy_strengths().sig22_plus;
     for (const float service : {0.0f, -150.0f}) {
         SCOPED_TRACE(service);
-        AnalysisCase analysis = make_case({0, 90, 90, 0}, FailureCriterion::maximum_stress, material, 0.0f, service);
-        compute_residual_stresses(analysis);
-        mechanical_run_under(analysis, 1);
-        evaluate_criterion(analysis);
+        AnalysisCase analysis = make_case({0, 90, 90, 0});
+        set_environment(analysis, 0.0f, service, 0.0f);
+        const model::FirstPlyResult result = under_unit_load(analysis, FailureCriterion::maximum_stress, 1);
 
-        const CrossPlyHand hand = cross_ply_by_hand(material, service);
+        const CrossPlyHand hand = cross_ply_by_hand(carbon_epoxy(), static_cast<double>(service));
         const double expected = (yt - hand.residual_sig22) / hand.sig22_per_nxx;
-        EXPECT_TRUE(analysis.failed_ply == 2 || analysis.failed_ply == 3) << analysis.failed_ply;
-        EXPECT_EQ(analysis.failure_mode, FailureMode::matrix);
-        EXPECT_NEAR(analysis.load_factor, expected, 2.0e-5 * expected);
+        EXPECT_EQ(result.at_unit_loads.outcome, CriterionResult::Outcome::ply_fails);
+        EXPECT_TRUE(result.at_unit_loads.ply == 2 || result.at_unit_loads.ply == 3) << result.at_unit_loads.ply;
+        EXPECT_EQ(result.at_unit_loads.mode, FailureMode::matrix);
+        EXPECT_NEAR(result.at_unit_loads.factor, expected, 2.0e-5 * expected);
     }
     // The cure temperature drop leaves transverse tension in the 90-degree
     // plies and so lowers the failure load.
-    EXPECT_GT(cross_ply_by_hand(material, -150.0).residual_sig22, 10.0e6);
+    EXPECT_GT(cross_ply_by_hand(carbon_epoxy(), -150.0).residual_sig22, 10.0e6);
 }
 
 TEST(FailureLaminate, CureDropLowersTheFirstPlyFailureLoad) {
-    for (const FailureCriterion criterion :
-         {FailureCriterion::maximum_stress, FailureCriterion::tsai_hill, FailureCriterion::tsai_wu}) {
+    for (const FailureCriterion criterion : ALL_CRITERIA) {
         SCOPED_TRACE(static_cast<int>(criterion));
         float factors[2] = {};
         int i = 0;
         for (const float service : {0.0f, -150.0f}) {
-            AnalysisCase analysis = make_case({0, 90, 90, 0}, criterion, {}, 0.0f, service);
-            compute_residual_stresses(analysis);
-            mechanical_run_under(analysis, 1);
-            evaluate_criterion(analysis);
-            EXPECT_TRUE(analysis.failed_ply == 2 || analysis.failed_ply == 3) << analysis.failed_ply;
-            factors[i++] = analysis.load_factor;
+            AnalysisCase analysis = make_case({0, 90, 90, 0});
+            set_environment(analysis, 0.0f, service, 0.0f);
+            const CriterionResult result = under_unit_load(analysis, criterion, 1).at_unit_loads;
+            EXPECT_TRUE(result.ply == 2 || result.ply == 3) << result.ply;
+            factors[i++] = result.factor;
         }
         EXPECT_LT(factors[1], 0.8f * factors[0]);
     }
@@ -94,63 +114,198 @@ TEST(FailureLaminate, CureDropLowersTheFirstPlyFailureLoad) {
 // would call this sound laminate failed; every criterion must instead find
 // the outer plies at a factor of a few hundred.
 TEST(FailureLaminate, NearlyUnstressedMidPlaneFacesAreNoFalseAlarm) {
-    CarbonEpoxy material;
+    model::Material material = carbon_epoxy();
     material.thickness = 0.1e-3f;
-    for (const FailureCriterion criterion :
-         {FailureCriterion::maximum_stress, FailureCriterion::tsai_hill, FailureCriterion::tsai_wu}) {
-        SCOPED_TRACE(static_cast<int>(criterion));
-        AnalysisCase analysis = make_case({0, 90, 0, 90, 90, 0, 90, 0}, criterion, material);
-        ASSERT_NE(analysis.z_coord[5], 0.0f) << "the premise: the mid-plane interface is off zero";
-        compute_residual_stresses(analysis);
-        mechanical_run_under(analysis, 4);
-        evaluate_criterion(analysis);
-        EXPECT_NE(analysis.failed_ply, RESIDUAL_FAILURE_PLY);
-        EXPECT_TRUE(analysis.failed_ply == 1 || analysis.failed_ply == 8 || analysis.failed_ply == 2 ||
-                    analysis.failed_ply == 7)
-            << analysis.failed_ply;
-        EXPECT_GT(analysis.load_factor, 10.0f);
-        EXPECT_LT(analysis.load_factor, 1000.0f);
+    const AnalysisCase analysis = make_case({0, 90, 0, 90, 90, 0, 90, 0}, material);
+    const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
+    ASSERT_NE(stiffness.z[5], 0.0f) << "the premise: the mid-plane interface is off zero";
 
-        // The mid-plane face on its own: an ordinary, huge factor.
-        if (criterion == FailureCriterion::tsai_hill) {
-            FaceStresses only_mid_plane{};
-            only_mid_plane[4][2] = analysis.ply_stresses_12[4][2];
-            float factor = 0.0f;
-            int ply = 0;
-            tsai_hill_criterion(analysis.ply_count, factor, analysis.strengths, only_mid_plane,
-                                analysis.residual_stresses_12, analysis.plies.material, ply);
-            EXPECT_GT(factor, 1.0e6f);
-            EXPECT_EQ(ply, 4);
-        }
+    for (const FailureCriterion criterion : ALL_CRITERIA) {
+        SCOPED_TRACE(static_cast<int>(criterion));
+        const model::FirstPlyResult result = under_unit_load(analysis, criterion, 4);
+        const CriterionResult& failed = result.at_unit_loads;
+        EXPECT_EQ(failed.outcome, CriterionResult::Outcome::ply_fails);
+        EXPECT_TRUE(failed.ply == 1 || failed.ply == 8 || failed.ply == 2 || failed.ply == 7) << failed.ply;
+        EXPECT_GT(failed.factor, 10.0f);
+        EXPECT_LT(failed.factor, 1000.0f);
     }
+
+    // The mid-plane face on its own: an ordinary, huge factor.
+    model::LoadVector unit_mxx{};
+    unit_mxx[4] = 1.0f;
+    const model::LaminateResponse unit =
+        mechanics::laminate_response(analysis.layup, stiffness, unit_mxx, mechanics::NO_HYGROTHERMAL_LOADING);
+    model::FaceStresses only_mid_plane{};
+    only_mid_plane[4][2] = unit.stresses_12[4][2];
+    const model::FaceStresses no_residual{};
+    const CriterionResult mid_plane =
+        failure::tsai_hill({analysis.layup, analysis.strengths, only_mid_plane, no_residual});
+    EXPECT_EQ(mid_plane.outcome, CriterionResult::Outcome::ply_fails);
+    EXPECT_GT(mid_plane.factor, 1.0e6f);
+    EXPECT_EQ(mid_plane.ply, 4);
+    EXPECT_EQ(mid_plane.face, 2);
 }
 
-TEST(FailureLaminate, MechanicalRunsLeaveTheHygrothermalStateAlone) {
-    AnalysisCase analysis = make_case({0, 45, -45, 90}, FailureCriterion::tsai_wu, {}, 150.0f, 20.0f, 0.5f);
-    const float delta_temperature = analysis.delta_temperature;
-    const float delta_moisture = analysis.delta_moisture;
-    const LoadVector thermal = analysis.thermal_resultants;
-    const LoadVector moisture = analysis.moisture_resultants;
-    ASSERT_NE(thermal[1], 0.0f);
-    ASSERT_NE(moisture[1], 0.0f);
+// ---- two materials --------------------------------------------------------
 
-    compute_residual_stresses(analysis);
-    const FaceStresses residual = analysis.residual_stresses_12;
-    mechanical_run_under(analysis, 2);
-    const FaceStresses mechanical = analysis.ply_stresses_12;
-    mechanical_run_under(analysis, 2);
-    EXPECT_EQ(analysis.ply_stresses_12, mechanical) << "a mechanical run depends on its loads alone";
-    EXPECT_EQ(analysis.delta_temperature, delta_temperature);
-    EXPECT_EQ(analysis.delta_moisture, delta_moisture);
-    EXPECT_EQ(analysis.thermal_resultants, thermal);
-    EXPECT_EQ(analysis.moisture_resultants, moisture);
-    EXPECT_EQ(analysis.residual_stresses_12, residual);
+constexpr double NONE = std::numeric_limits<double>::infinity();
 
-    // No load and no change of temperature or moisture: no stress at all.
-    run_mechanical_response(analysis, LoadVector{});
-    for (int k = 1; k <= analysis.ply_count; ++k)
-        for (int f = 1; f <= 2; ++f)
-            for (int i = 1; i <= 3; ++i) EXPECT_EQ(analysis.ply_stresses_12[k][f][i], 0.0f);
+// The factor at which residual + factor x mechanical stress reaches the
+// criterion at one face, worked out in double from the stresses.
+struct FaceByHand {
+    double factor = NONE;
+    FailureMode mode = FailureMode::none;
+};
+
+// Maximum stress, one component: the stress reaches the strength on the side
+// the mechanical stress pushes towards, r + R s = T or r + R s = -C.
+double component_by_hand(double s, double r, double tensile, double compressive) {
+    if (s > 0.0) return (tensile - r) / s;
+    if (s < 0.0) return (-compressive - r) / s;
+    return NONE;
+}
+
+// The quadratic criteria as the value of their failure function at a stress
+// state; failure where the value reaches one.
+double tsai_hill_value(const model::Strengths& strength, const model::Triple& mechanical, double sig1,
+                       double sig2, double tau12) {
+    // The strengths on the side of the mechanical stress.
+    const double x = mechanical[1] < 0.0f ? strength.sig11_minus : strength.sig11_plus;
+    const double y = mechanical[2] < 0.0f ? strength.sig22_minus : strength.sig22_plus;
+    const double s = strength.sig12;
+    return (sig1 / x) * (sig1 / x) - sig1 * sig2 / (x * x) + (sig2 / y) * (sig2 / y) + (tau12 / s) * (tau12 / s);
+}
+
+double tsai_wu_value(const model::Strengths& strength, double sig1, double sig2, double tau12) {
+    const double xt = strength.sig11_plus, xc = strength.sig11_minus;
+    const double yt = strength.sig22_plus, yc = strength.sig22_minus;
+    const double s = strength.sig12;
+    const double f11 = 1.0 / (xt * xc), f22 = 1.0 / (yt * yc);
+    const double f12 = -0.5 * std::sqrt(f11 * f22);
+    return (1.0 / xt - 1.0 / xc) * sig1 + (1.0 / yt - 1.0 / yc) * sig2 + f11 * sig1 * sig1 + f22 * sig2 * sig2 +
+           tau12 * tau12 / (s * s) + 2.0 * f12 * sig1 * sig2;
+}
+
+FaceByHand face_by_hand(FailureCriterion criterion, const model::Strengths& strength, const model::Triple& mechanical,
+                        const model::Triple& residual) {
+    const double s1 = mechanical[1], s2 = mechanical[2], s12 = mechanical[3];
+    const double r1 = residual[1], r2 = residual[2], r12 = residual[3];
+    FaceByHand face;
+    if (criterion == FailureCriterion::maximum_stress) {
+        const double factors[3] = {component_by_hand(s1, r1, strength.sig11_plus, strength.sig11_minus),
+                                   component_by_hand(s2, r2, strength.sig22_plus, strength.sig22_minus),
+                                   component_by_hand(s12, r12, strength.sig12, strength.sig12)};
+        const FailureMode modes[3] = {FailureMode::fiber, FailureMode::matrix, FailureMode::shear};
+        for (int i = 0; i < 3; ++i) {
+            if (factors[i] < face.factor) face = {factors[i], modes[i]};
+        }
+        return face;
+    }
+    // The failure function along the load path is quadratic in the factor R:
+    // its coefficients follow from its values at R = -1, 0 and 1.
+    const auto value = [&](double factor) {
+        const double sig1 = r1 + factor * s1, sig2 = r2 + factor * s2, tau12 = r12 + factor * s12;
+        return criterion == FailureCriterion::tsai_hill ? tsai_hill_value(strength, mechanical, sig1, sig2, tau12)
+                                                        : tsai_wu_value(strength, sig1, sig2, tau12);
+    };
+    const double at_zero = value(0.0), at_plus = value(1.0), at_minus = value(-1.0);
+    const double a = (at_plus + at_minus) / 2.0 - at_zero;
+    const double b = (at_plus - at_minus) / 2.0;
+    const double c = at_zero - 1.0;
+    // The premise of every case below: each face starts inside the failure
+    // surface and leaves it under the load, so one root is positive.
+    EXPECT_GT(a, 0.0);
+    EXPECT_LT(c, 0.0);
+    face.factor = (-b + std::sqrt(b * b - 4.0 * a * c)) / (2.0 * a);
+    return face;
+}
+
+// The first face to fail over the laminate (of equal factors the first met),
+// and the smallest factor of every other face.
+struct LaminateByHand {
+    double factor = NONE;
+    int ply = 0;
+    int face = 0;
+    FailureMode mode = FailureMode::none;
+    double next_factor = NONE;
+};
+
+LaminateByHand laminate_by_hand(FailureCriterion criterion, const model::Layup& layup,
+                                const std::function<const model::Strengths&(int ply)>& strength_of,
+                                const model::FaceStresses& mechanical, const model::FaceStresses& residual) {
+    LaminateByHand first;
+    for (int ply = 1; ply <= layup.ply_count; ++ply) {
+        for (int face = 1; face <= 2; ++face) {
+            const FaceByHand f = face_by_hand(criterion, strength_of(ply), mechanical[ply][face], residual[ply][face]);
+            if (f.factor < first.factor) {
+                first.next_factor = first.factor;
+                first = {f.factor, ply, face, f.mode, first.next_factor};
+            } else if (f.factor < first.next_factor) {
+                first.next_factor = f.factor;
+            }
+        }
+    }
+    return first;
+}
+
+// Carbon and glass plies, unsymmetric, cured 100 degrees above service and
+// with some moisture. Each criterion's factor and failed face must follow
+// from the strengths of each ply's own material: in every case the other
+// material's strengths on all plies would give another factor.
+TEST(FailureLaminate, EachPlyIsJudgedByTheStrengthsOfItsOwnMaterial) {
+    AnalysisCase analysis =
+        make_case({carbon_epoxy(), glass_epoxy()}, {carbon_epoxy_strengths(), glass_epoxy_strengths()},
+                  {{1, 0.0f}, {2, 90.0f}, {1, 45.0f}, {2, -45.0f}, {1, 0.0f}});
+    set_environment(analysis, 120.0f, 20.0f, 0.3f);
+    const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
+    const model::FaceStresses residual =
+        mechanics::laminate_response(analysis.layup, stiffness, {},
+                                     mechanics::hygrothermal_loading(analysis.environment, stiffness))
+            .stresses_12;
+
+    const auto own_material = [&](int ply) -> const model::Strengths& {
+        return analysis.strengths[analysis.layup.plies[ply].material];
+    };
+    // Under Nxx the 90-degree glass ply fails first (its transverse strength
+    // is the lower); under -Nyy a carbon ply does.
+    const struct {
+        FailureCriterion criterion;
+        int resultant;
+        float load;
+        int failing_material;
+    } cases[] = {
+        {FailureCriterion::maximum_stress, 1, 1.0f, 2}, {FailureCriterion::maximum_stress, 2, -1.0f, 1},
+        {FailureCriterion::tsai_hill, 1, 1.0f, 2},      {FailureCriterion::tsai_hill, 2, -1.0f, 1},
+        {FailureCriterion::tsai_wu, 1, 1.0f, 2},        {FailureCriterion::tsai_wu, 2, -1.0f, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("criterion " + std::to_string(static_cast<int>(c.criterion)) + ", resultant " +
+                     std::to_string(c.resultant) + " at " + std::to_string(c.load));
+        model::LoadVector loads{};
+        loads[c.resultant] = c.load;
+        const model::FaceStresses mechanical =
+            mechanics::laminate_response(analysis.layup, stiffness, loads, mechanics::NO_HYGROTHERMAL_LOADING)
+                .stresses_12;
+        const LaminateByHand expected =
+            laminate_by_hand(c.criterion, analysis.layup, own_material, mechanical, residual);
+
+        // The premises: the failing face is clear of every other face, it is
+        // of the material the case names, and the other material's strengths
+        // on every ply would move the factor.
+        ASSERT_GT(expected.next_factor, 1.01 * expected.factor);
+        ASSERT_EQ(analysis.layup.plies[expected.ply].material, c.failing_material);
+        const model::Strengths& other = analysis.strengths[3 - c.failing_material];
+        const LaminateByHand with_other = laminate_by_hand(
+            c.criterion, analysis.layup, [&](int) -> const model::Strengths& { return other; }, mechanical, residual);
+        ASSERT_GT(std::fabs(with_other.factor / expected.factor - 1.0), 0.01);
+
+        const CriterionResult result = under_unit_load(analysis, c.criterion, c.resultant, c.load).at_unit_loads;
+        EXPECT_EQ(result.outcome, CriterionResult::Outcome::ply_fails);
+        EXPECT_NEAR(result.factor, expected.factor, 1.0e-5 * expected.factor);
+        EXPECT_EQ(result.ply, expected.ply);
+        EXPECT_EQ(result.face, expected.face);
+        EXPECT_EQ(result.mode, expected.mode);
+    }
 }
 
 }  // namespace

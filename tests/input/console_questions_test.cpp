@@ -9,7 +9,7 @@
 
 namespace {
 
-using velmora::AnalysisCase;
+using velmora::model::AnalysisCase;
 using velmora::input::Question;
 using velmora::input::Recovery;
 using velmora::input::WrongAnswer;

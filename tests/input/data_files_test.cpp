@@ -3,6 +3,8 @@
 #include "input/dialogue_harness.hpp"
 #include "input/dialogue_steps.hpp"
 
+#include "model/limits.hpp"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -10,13 +12,15 @@
 
 namespace {
 
-using velmora::AnalysisCase;
+using velmora::model::AnalysisCase;
 using velmora::input::FileContent;
-using velmora::testing::fresh_case;
+using velmora::model::Material;
+using velmora::model::Strengths;
+using velmora::testing::make_scratch_folder;
 using velmora::testing::same_materials;
 using velmora::testing::same_plies;
 using velmora::testing::same_strengths;
-using velmora::testing::make_scratch_folder;
+using velmora::testing::same_value;
 using velmora::testing::read_file;
 using velmora::testing::run_scripted;
 using velmora::testing::write_file;
@@ -47,14 +51,14 @@ TEST(DataFiles, AFailedSaveKeepsTheOldFileWarnsAndTheDialogueGoesOn) {
         write_file(folder / "PROPERTY", old_content);
         c.obstruct(folder);
 
-        auto analysis = fresh_case();
-        const auto run = run_scripted(*analysis, "N\n1\n4*1\n2*2\n2*3\n0.5\nY\nnext answer\n",
+        AnalysisCase analysis{};
+        const auto run = run_scripted(analysis, "N\n1\n4*1\n2*2\n2*3\n0.5\nY\nnext answer\n",
                                       [&](AnalysisCase& a, Console& console) {
                                           velmora::input::enter_material_properties(a, console, folder);
                                       });
         ASSERT_FALSE(run.failure) << c.name;
         EXPECT_EQ(run.unread, "next answer\n") << c.name;
-        EXPECT_EQ(analysis->materials.thickness[1], 0.5f) << "the typed values serve this run";
+        EXPECT_EQ(analysis.materials[1].thickness, 0.5f) << "the typed values serve this run";
         EXPECT_NE(run.err.find((folder / "PROPERTY").string()), std::string::npos) << c.name << ": " << run.err;
         EXPECT_NE(run.err.find("could not be saved"), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
@@ -69,46 +73,44 @@ TEST(DataFiles, AFailedSaveKeepsTheOldFileWarnsAndTheDialogueGoesOn) {
 
 TEST(DataFiles, SavedValuesReadBackToTheSameSinglePrecisionValues) {
     const fs::path folder = make_scratch_folder("save-round-trip");
-    auto saved = fresh_case();
-    saved->material_count = 3;
+    AnalysisCase saved{};
+    saved.material_count = 3;
     // Magnitudes on both sides of the fixed-point range, negatives, zeros
     // and values with many digits.
     const float values[] = {181e9f,  10.3e9f,  0.28f,   7.17e9f, 0.02e-6f, 22.5e-6f, 0.0f,    0.6f,     0.000125f,
                             0.1f,    9999999.0f, 1e7f, -0.1f,   0.09999999f, -3.4e38f, 1.17549435e-38f, 123.4567f, 1.0f,
                             -0.0f,   1e-45f,   2.5f,    1e20f,   -7.654321e-10f, 0.33333334f, 5.0f, 6.0f, 7.0f};
-    int i = 0;
-    auto& m = saved->materials;
-    for (int k = 1; k <= 3; ++k)
-        for (auto* field : {&m.e11, &m.e22, &m.nu12, &m.g12, &m.alp11, &m.alp22, &m.beta11, &m.beta22, &m.thickness})
-            (*field)[k] = values[i++];
     for (int k = 1; k <= 3; ++k) {
-        saved->strengths[k] = {values[5 * k - 5], values[5 * k - 4], values[5 * k - 3], values[5 * k - 2],
-                               values[5 * k - 1]};
+        const float* v = values + 9 * (k - 1);
+        saved.materials[k] = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]};
     }
-    saved->symmetric_answer = 'n';
-    saved->ply_count = 60;
-    for (int p = 1; p <= 60; ++p) {
-        saved->plies.material[p] = 1 + p % 3;
-        saved->plies.angle_degrees[p] = static_cast<float>(p * 7 % 181) - 90.0f + 0.123f;
-        saved->plies.angle_radians[p] = velmora::input::degrees_to_radians(saved->plies.angle_degrees[p]);
+    for (int k = 1; k <= 3; ++k) {
+        const float* v = values + 5 * (k - 1);
+        saved.strengths[k] = {v[0], v[1], v[2], v[3], v[4]};
+    }
+    saved.layup.symmetric_answer = 'n';
+    saved.layup.ply_count = velmora::model::MAX_PLIES;
+    for (int p = 1; p <= saved.layup.ply_count; ++p) {
+        const float degrees = static_cast<float>(p * 7 % 181) - 90.0f + 0.123f;
+        saved.layup.plies[p] = {1 + p % 3, degrees, velmora::model::degrees_to_radians(degrees)};
     }
 
     std::ostringstream warnings;
-    velmora::input::save_property_file(*saved, folder, warnings);
-    velmora::input::save_strength_file(*saved, folder, warnings);
-    velmora::input::save_laminate_file(*saved, folder, warnings);
+    velmora::input::save_property_file(saved, folder, warnings);
+    velmora::input::save_strength_file(saved, folder, warnings);
+    velmora::input::save_laminate_file(saved, folder, warnings);
     EXPECT_EQ(warnings.str(), "");
 
-    auto loaded = fresh_case();
-    ASSERT_EQ(velmora::input::load_property_file(*loaded, folder), FileContent::readable);
-    ASSERT_EQ(velmora::input::load_strength_file(*loaded, folder), FileContent::readable);
-    ASSERT_EQ(velmora::input::load_laminate_file(*loaded, folder), FileContent::readable);
-    EXPECT_EQ(loaded->material_count, 3);
-    EXPECT_TRUE(same_materials(*loaded, *saved, 3));
-    EXPECT_TRUE(same_strengths(*loaded, *saved, 3));
-    EXPECT_EQ(loaded->symmetric_answer, 'n');
-    EXPECT_EQ(loaded->ply_count, 60);
-    EXPECT_TRUE(same_plies(*loaded, *saved, 60));
+    AnalysisCase loaded{};
+    ASSERT_EQ(velmora::input::load_property_file(loaded, folder), FileContent::readable);
+    ASSERT_EQ(velmora::input::load_strength_file(loaded, folder), FileContent::readable);
+    ASSERT_EQ(velmora::input::load_laminate_file(loaded, folder), FileContent::readable);
+    EXPECT_EQ(loaded.material_count, 3);
+    EXPECT_TRUE(same_materials(loaded, saved, 3));
+    EXPECT_TRUE(same_strengths(loaded, saved, 3));
+    EXPECT_EQ(loaded.layup.symmetric_answer, 'n');
+    EXPECT_EQ(loaded.layup.ply_count, 60);
+    EXPECT_TRUE(same_plies(loaded, saved, 60));
 
     // Every record of the three files ends in CR LF and stays within 80 columns.
     for (const char* name : {"PROPERTY", "FSTRS.DAT", "LAMINATE"}) {
@@ -136,44 +138,31 @@ TEST(DataFiles, ExampleFilesReadBackAsTheyWereEntered) {
         ASSERT_TRUE(fs::is_regular_file(examples / name)) << name;
         fs::copy_file(examples / name, folder / name);
     }
-    auto analysis = fresh_case();
-    ASSERT_EQ(velmora::input::load_property_file(*analysis, folder), FileContent::readable);
-    ASSERT_EQ(velmora::input::load_strength_file(*analysis, folder), FileContent::readable);
-    ASSERT_EQ(velmora::input::load_laminate_file(*analysis, folder), FileContent::readable);
+    AnalysisCase analysis{};
+    ASSERT_EQ(velmora::input::load_property_file(analysis, folder), FileContent::readable);
+    ASSERT_EQ(velmora::input::load_strength_file(analysis, folder), FileContent::readable);
+    ASSERT_EQ(velmora::input::load_laminate_file(analysis, folder), FileContent::readable);
 
-    const auto& m = analysis->materials;
-    EXPECT_EQ(analysis->material_count, 1);
-    EXPECT_EQ(m.e11[1], 181e9f);
-    EXPECT_EQ(m.e22[1], 10.3e9f);
-    EXPECT_EQ(m.nu12[1], 0.28f);
-    EXPECT_EQ(m.g12[1], 7.17e9f);
-    EXPECT_EQ(m.alp11[1], 0.02e-6f);
-    EXPECT_EQ(m.alp22[1], 22.5e-6f);
-    EXPECT_EQ(m.beta11[1], 0.0f);
-    EXPECT_EQ(m.beta22[1], 0.006f);
-    EXPECT_EQ(m.thickness[1], 0.000125f);
+    EXPECT_EQ(analysis.material_count, 1);
+    EXPECT_TRUE(same_value(analysis.materials[1],
+                           Material{181e9f, 10.3e9f, 0.28f, 7.17e9f, 0.02e-6f, 22.5e-6f, 0.0f, 0.006f, 0.000125f}));
+    EXPECT_TRUE(same_value(analysis.strengths[1], Strengths{1500e6f, 1500e6f, 40e6f, 246e6f, 68e6f}));
 
-    const auto& s = analysis->strengths[1];
-    EXPECT_EQ(s.sig11_plus, 1500e6f);
-    EXPECT_EQ(s.sig11_minus, 1500e6f);
-    EXPECT_EQ(s.sig22_plus, 40e6f);
-    EXPECT_EQ(s.sig22_minus, 246e6f);
-    EXPECT_EQ(s.sig12, 68e6f);
-
-    EXPECT_EQ(analysis->symmetric_answer, 'Y');
-    ASSERT_EQ(analysis->ply_count, 8);
+    EXPECT_EQ(analysis.layup.symmetric_answer, 'Y');
+    ASSERT_EQ(analysis.layup.ply_count, 8);
     const float angles[] = {0.0f, 45.0f, -45.0f, 90.0f, 90.0f, -45.0f, 45.0f, 0.0f};
     for (int p = 1; p <= 8; ++p) {
-        EXPECT_EQ(analysis->plies.material[p], 1) << p;
-        EXPECT_EQ(analysis->plies.angle_degrees[p], angles[p - 1]) << p;
+        EXPECT_EQ(analysis.layup.plies[p].material, 1) << p;
+        EXPECT_EQ(analysis.layup.plies[p].angle_degrees, angles[p - 1]) << p;
+        EXPECT_EQ(analysis.layup.plies[p].angle_radians, velmora::model::degrees_to_radians(angles[p - 1])) << p;
     }
 
     // They are exactly what the program itself saves.
     const fs::path saved = make_scratch_folder("examples-saved");
     std::ostringstream warnings;
-    velmora::input::save_property_file(*analysis, saved, warnings);
-    velmora::input::save_strength_file(*analysis, saved, warnings);
-    velmora::input::save_laminate_file(*analysis, saved, warnings);
+    velmora::input::save_property_file(analysis, saved, warnings);
+    velmora::input::save_strength_file(analysis, saved, warnings);
+    velmora::input::save_laminate_file(analysis, saved, warnings);
     for (const char* name : {"PROPERTY", "FSTRS.DAT", "LAMINATE"})
         EXPECT_EQ(read_file(saved / name), read_file(examples / name)) << name;
 }

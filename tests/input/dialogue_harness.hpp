@@ -1,14 +1,16 @@
 #pragma once
 
-#include "app/analysis_case.hpp"
+#include "model/analysis_case.hpp"
+#include "support/case_builder.hpp"
 #include "support/program_runner.hpp"
 #include "text/console.hpp"
 #include "text/input_failure.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -26,7 +28,7 @@ struct ScriptedRun {
 
 // Runs `step(analysis, console)` with `input` as the keyboard.
 template <typename Step>
-ScriptedRun run_scripted(AnalysisCase& analysis, const std::string& input, Step step) {
+ScriptedRun run_scripted(model::AnalysisCase& analysis, const std::string& input, Step step) {
     std::istringstream in(input);
     std::ostringstream out, err;
     text::Console console{in, out, err};
@@ -43,65 +45,67 @@ ScriptedRun run_scripted(AnalysisCase& analysis, const std::string& input, Step 
     return run;
 }
 
-// A case allocated once per test: it is a few tens of kilobytes.
-inline std::unique_ptr<AnalysisCase> fresh_case() { return std::make_unique<AnalysisCase>(); }
-
-// Two materials as a confirmed material block leaves them.
-inline void define_two_materials(AnalysisCase& analysis) {
+// Two materials as a confirmed material block leaves them, with plies of
+// 0.125 and 0.25 so that the laminate echoes show round thicknesses.
+inline model::AnalysisCase two_material_case() {
+    model::AnalysisCase analysis{};
     analysis.material_count = 2;
-    analysis.materials.e11[1] = 181.0e9f;
-    analysis.materials.e22[1] = 10.3e9f;
-    analysis.materials.nu12[1] = 0.28f;
-    analysis.materials.g12[1] = 7.17e9f;
-    analysis.materials.thickness[1] = 0.125f;
-    analysis.materials.e11[2] = 38.6e9f;
-    analysis.materials.e22[2] = 8.27e9f;
-    analysis.materials.nu12[2] = 0.26f;
-    analysis.materials.g12[2] = 4.14e9f;
-    analysis.materials.thickness[2] = 0.25f;
+    analysis.materials[1] = carbon_epoxy();
+    analysis.materials[1].thickness = 0.125f;
+    analysis.materials[2] = glass_epoxy();
+    analysis.materials[2].thickness = 0.25f;
+    return analysis;
 }
 
-// The first `count` materials of two cases hold the same single-precision
-// values (bit for bit, but -0 equal to 0).
-inline ::testing::AssertionResult same_materials(const AnalysisCase& a, const AnalysisCase& b, int count) {
-    const MaterialProperties& x = a.materials;
-    const MaterialProperties& y = b.materials;
-    for (int m = 1; m <= count; ++m) {
-        const float left[] = {x.e11[m], x.e22[m], x.nu12[m], x.g12[m], x.alp11[m],
-                              x.alp22[m], x.beta11[m], x.beta22[m], x.thickness[m]};
-        const float right[] = {y.e11[m], y.e22[m], y.nu12[m], y.g12[m], y.alp11[m],
-                               y.alp22[m], y.beta11[m], y.beta22[m], y.thickness[m]};
-        for (int v = 0; v < 9; ++v)
-            if (!(left[v] == right[v]))
-                return ::testing::AssertionFailure() << "material " << m << " value " << v + 1 << ": "
-                                                     << left[v] << " vs " << right[v];
+// Every value in full, a zero with its sign, for failure messages.
+inline std::string describe(std::initializer_list<float> values) {
+    std::string text = "{";
+    for (const float v : values) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%s%.9g", text.size() > 1 ? " " : "", static_cast<double>(v));
+        text += number;
     }
+    return text + "}";
+}
+inline std::string describe(const model::Material& m) {
+    return describe({m.e11, m.e22, m.nu12, m.g12, m.alpha11, m.alpha22, m.beta11, m.beta22, m.thickness});
+}
+inline std::string describe(const model::Strengths& s) {
+    return describe({s.sig11_plus, s.sig11_minus, s.sig22_plus, s.sig22_minus, s.sig12});
+}
+inline std::string describe(const model::Ply& p) {
+    return "material " + std::to_string(p.material) + " at " + describe({p.angle_degrees, p.angle_radians});
+}
+
+// Equal single-precision values (bit for bit, but -0 equal to 0), shown in
+// full when they differ.
+template <typename T>
+::testing::AssertionResult same_value(const T& actual, const T& expected) {
+    if (actual == expected) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << describe(actual) << " vs " << describe(expected);
+}
+
+// The first `count` entries of two tables are equal.
+template <typename T, int N>
+::testing::AssertionResult same_entries(const model::OneBased<T, N>& a, const model::OneBased<T, N>& b, int count,
+                                        const char* what) {
+    for (int i = 1; i <= count; ++i)
+        if (!(a[i] == b[i]))
+            return ::testing::AssertionFailure() << what << ' ' << i << ": " << describe(a[i]) << " vs "
+                                                 << describe(b[i]);
     return ::testing::AssertionSuccess();
 }
 
-inline ::testing::AssertionResult same_strengths(const AnalysisCase& a, const AnalysisCase& b, int count) {
-    for (int m = 1; m <= count; ++m) {
-        const FailureStrengths& x = a.strengths[m];
-        const FailureStrengths& y = b.strengths[m];
-        const float left[] = {x.sig11_plus, x.sig11_minus, x.sig22_plus, x.sig22_minus, x.sig12};
-        const float right[] = {y.sig11_plus, y.sig11_minus, y.sig22_plus, y.sig22_minus, y.sig12};
-        for (int v = 0; v < 5; ++v)
-            if (!(left[v] == right[v]))
-                return ::testing::AssertionFailure() << "strengths of material " << m << " value " << v + 1 << ": "
-                                                     << left[v] << " vs " << right[v];
-    }
-    return ::testing::AssertionSuccess();
+inline ::testing::AssertionResult same_materials(const model::AnalysisCase& a, const model::AnalysisCase& b,
+                                                 int count) {
+    return same_entries(a.materials, b.materials, count, "material");
 }
-
-inline ::testing::AssertionResult same_plies(const AnalysisCase& a, const AnalysisCase& b, int count) {
-    for (int p = 1; p <= count; ++p) {
-        if (a.plies.material[p] != b.plies.material[p] || !(a.plies.angle_degrees[p] == b.plies.angle_degrees[p]) ||
-            !(a.plies.angle_radians[p] == b.plies.angle_radians[p]))
-            return ::testing::AssertionFailure() << "ply " << p << ": " << a.plies.material[p] << " "
-                                                 << a.plies.angle_degrees[p] << " vs " << b.plies.material[p] << " "
-                                                 << b.plies.angle_degrees[p];
-    }
-    return ::testing::AssertionSuccess();
+inline ::testing::AssertionResult same_strengths(const model::AnalysisCase& a, const model::AnalysisCase& b,
+                                                 int count) {
+    return same_entries(a.strengths, b.strengths, count, "strengths of material");
+}
+inline ::testing::AssertionResult same_plies(const model::AnalysisCase& a, const model::AnalysisCase& b, int count) {
+    return same_entries(a.layup.plies, b.layup.plies, count, "ply");
 }
 
 // Number of times `part` occurs in `text`.

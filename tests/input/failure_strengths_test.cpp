@@ -10,16 +10,13 @@
 
 namespace {
 
-using velmora::AnalysisCase;
-using velmora::FailureStrengths;
+using velmora::model::AnalysisCase;
 using velmora::input::FileContent;
+using velmora::model::Strengths;
 using velmora::testing::count_of;
-using velmora::testing::define_two_materials;
-using velmora::testing::fresh_case;
-using velmora::testing::same_materials;
-using velmora::testing::same_plies;
-using velmora::testing::same_strengths;
 using velmora::testing::make_scratch_folder;
+using velmora::testing::same_strengths;
+using velmora::testing::two_material_case;
 using velmora::testing::read_file;
 using velmora::testing::run_scripted;
 using velmora::testing::write_file;
@@ -40,15 +37,9 @@ auto strength_block(const fs::path& folder) {
     };
 }
 
-std::unique_ptr<AnalysisCase> two_material_case() {
-    auto analysis = fresh_case();
-    define_two_materials(*analysis);
-    return analysis;
-}
-
 TEST(FailureStrengths, RefusedSetsAskTheSameMaterialAgain) {
     const fs::path folder = make_scratch_folder("strengths-keyboard");
-    auto analysis = two_material_case();
+    AnalysisCase analysis = two_material_case();
     const std::string input = "N\n"
                               "1500e6 1200e6 50e6 250e6 0\n"     // zero shear strength
                               "1500e6 -1200e6 50e6 250e6 70e6\n"  // compressive typed negative
@@ -56,21 +47,21 @@ TEST(FailureStrengths, RefusedSetsAskTheSameMaterialAgain) {
                               "1500e6,1200e6,50e6\n250e6 70e6\n"  // good, over two lines
                               "1 2\n3 4 5\n"
                               "Y\n";
-    const auto run = run_scripted(*analysis, input, strength_block(folder));
+    const auto run = run_scripted(analysis, input, strength_block(folder));
     ASSERT_FALSE(run.failure) << run.failure->message();
     const std::string expected = std::string(texts::READ_STRENGTHS) + texts::STRENGTHS_1 + texts::STRENGTH_ERROR +
                                  texts::STRENGTHS_1 + texts::STRENGTH_ERROR + texts::STRENGTHS_1 +
                                  texts::STRENGTH_ERROR + texts::STRENGTHS_1 + texts::STRENGTHS_2 +
                                  TABLE_OF_TWO_SETS + texts::IS_THIS_CORRECT;
     EXPECT_EQ(run.out, expected);
-    const FailureStrengths& first = analysis->strengths[1];
+    const Strengths& first = analysis.strengths[1];
     EXPECT_EQ(first.sig11_minus, 1200e6f);
     EXPECT_EQ(first.sig12, 70e6f);
-    EXPECT_EQ(analysis->strengths[2].sig22_minus, 4.0f);
+    EXPECT_EQ(analysis.strengths[2].sig22_minus, 4.0f);
 
-    auto reread = two_material_case();
-    ASSERT_EQ(velmora::input::load_strength_file(*reread, folder), FileContent::readable);
-    EXPECT_TRUE(same_strengths(*reread, *analysis, 2));
+    AnalysisCase reread = two_material_case();
+    ASSERT_EQ(velmora::input::load_strength_file(reread, folder), FileContent::readable);
+    EXPECT_TRUE(same_strengths(reread, analysis, 2));
 }
 
 TEST(FailureStrengths, AZeroOrNegativeValueInAnyPositionIsRefused) {
@@ -80,38 +71,50 @@ TEST(FailureStrengths, AZeroOrNegativeValueInAnyPositionIsRefused) {
             values[position] = bad;
             const std::string refused = values[0] + " " + values[1] + " " + values[2] + " " + values[3] + " " + values[4];
             const fs::path folder = make_scratch_folder("strengths-positions");
-            auto analysis = two_material_case();
-            const auto run = run_scripted(*analysis, "N\n" + refused + "\n" + TWO_SETS + "Y\n", strength_block(folder));
+            AnalysisCase analysis = two_material_case();
+            const auto run = run_scripted(analysis, "N\n" + refused + "\n" + TWO_SETS + "Y\n", strength_block(folder));
             ASSERT_FALSE(run.failure) << refused;
             EXPECT_EQ(count_of(run.out, "MUST BE ENTERED AS A POSITIVE NUMBER"), 1) << refused;
             EXPECT_EQ(count_of(run.out, "FOR MATERIAL NUMBER 1\n"), 2) << refused;
-            EXPECT_EQ(analysis->strengths[1].sig11_plus, 1500e6f) << refused;
+            EXPECT_EQ(analysis.strengths[1].sig11_plus, 1500e6f) << refused;
         }
     }
 }
 
-TEST(FailureStrengths, NoAtConfirmationAsksEveryMaterialFromTheFirst) {
-    const fs::path folder = make_scratch_folder("strengths-no");
-    auto analysis = two_material_case();
-    const auto run = run_scripted(*analysis, "N\n" + TWO_SETS + "n\n" + "9 9 9 9 9\n" + "8 8 8 8 8\n" + "y\n",
-                                  strength_block(folder));
-    ASSERT_FALSE(run.failure) << run.failure->message();
-    const std::string first_pass = std::string(texts::READ_STRENGTHS) + texts::STRENGTHS_1 + texts::STRENGTHS_2 +
-                                   TABLE_OF_TWO_SETS + texts::IS_THIS_CORRECT;
-    EXPECT_EQ(run.out.substr(0, first_pass.size() + std::string(texts::STRENGTHS_1).size()),
-              first_pass + texts::STRENGTHS_1);
-    EXPECT_EQ(analysis->strengths[1].sig12, 9.0f);
-    EXPECT_EQ(analysis->strengths[2].sig12, 8.0f);
-}
-
-TEST(FailureStrengths, AWrongConfirmationAnswerShowsTheTableAgain) {
-    const fs::path folder = make_scratch_folder("strengths-wrong-answer");
-    auto analysis = two_material_case();
-    const auto run = run_scripted(*analysis, "N\n" + TWO_SETS + " y\nY\n", strength_block(folder));
-    ASSERT_FALSE(run.failure) << run.failure->message();
-    EXPECT_EQ(run.out, std::string(texts::READ_STRENGTHS) + texts::STRENGTHS_1 + texts::STRENGTHS_2 +
-                           TABLE_OF_TWO_SETS + texts::IS_THIS_CORRECT + texts::YES_NO_ERROR + TABLE_OF_TWO_SETS +
-                           texts::IS_THIS_CORRECT);
+TEST(FailureStrengths, ConfirmationAnswers) {
+    struct Case {
+        const char* name;
+        std::string answers;  // after the first table has been echoed
+        std::string expected_after_table;
+        float sig12[2];
+    };
+    const std::string table_of_new_sets =
+        "\n\n  PLY FAILURE STRENGTHS FOR THE  2 MATERIALS:\n\n" + std::string(texts::STRENGTH_TABLE_HEADING) +
+        "  1 0.900000E+01  0.900000E+01  0.900000E+01  0.900000E+01  0.900000E+01\n"
+        "  2 0.800000E+01  0.800000E+01  0.800000E+01  0.800000E+01  0.800000E+01\n";
+    const Case cases[] = {
+        {"a wrong answer shows the table again", " y\nY\n",
+         std::string(texts::IS_THIS_CORRECT) + texts::YES_NO_ERROR + TABLE_OF_TWO_SETS + texts::IS_THIS_CORRECT,
+         {70e6f, 5.0f}},
+        {"N asks every material again from the first, not the file question", "n\n9 9 9 9 9\n8 8 8 8 8\ny\n",
+         std::string(texts::IS_THIS_CORRECT) + texts::STRENGTHS_1 + texts::STRENGTHS_2 + table_of_new_sets +
+             texts::IS_THIS_CORRECT,
+         {9.0f, 8.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = make_scratch_folder("strengths-confirmation");
+        AnalysisCase analysis = two_material_case();
+        const auto run = run_scripted(analysis, "N\n" + TWO_SETS + c.answers, strength_block(folder));
+        ASSERT_FALSE(run.failure) << run.failure->message();
+        EXPECT_EQ(run.out, std::string(texts::READ_STRENGTHS) + texts::STRENGTHS_1 + texts::STRENGTHS_2 +
+                               TABLE_OF_TWO_SETS + c.expected_after_table);
+        EXPECT_EQ(analysis.strengths[1].sig12, c.sig12[0]);
+        EXPECT_EQ(analysis.strengths[2].sig12, c.sig12[1]);
+        AnalysisCase reread = two_material_case();
+        ASSERT_EQ(velmora::input::load_strength_file(reread, folder), FileContent::readable);
+        EXPECT_TRUE(same_strengths(reread, analysis, 2)) << "the confirmed sets are saved";
+    }
 }
 
 TEST(FailureStrengths, StrengthFileWithoutAMatchingCountLeadsToTheKeyboard) {
@@ -132,19 +135,19 @@ TEST(FailureStrengths, StrengthFileWithoutAMatchingCountLeadsToTheKeyboard) {
     for (const Case& c : cases) {
         const fs::path folder = make_scratch_folder("strengths-file");
         if (c.content != nullptr) write_file(folder / "FSTRS.DAT", c.content);
-        auto analysis = two_material_case();
-        const auto run = run_scripted(*analysis, "Y\n" + TWO_SETS + "Y\n", strength_block(folder));
+        AnalysisCase analysis = two_material_case();
+        const auto run = run_scripted(analysis, "Y\n" + TWO_SETS + "Y\n", strength_block(folder));
         ASSERT_FALSE(run.failure) << c.name << ": " << run.failure->message();
         EXPECT_EQ(run.out, std::string(texts::READ_STRENGTHS) + c.message + texts::STRENGTHS_1 + texts::STRENGTHS_2 +
                                TABLE_OF_TWO_SETS + texts::IS_THIS_CORRECT)
             << c.name;
 
         // The confirmed keyboard sets replace the file whole.
-        auto reread = two_material_case();
-        ASSERT_EQ(velmora::input::load_strength_file(*reread, folder), FileContent::readable) << c.name;
-        EXPECT_TRUE(same_strengths(*reread, *analysis, 2)) << c.name;
+        AnalysisCase reread = two_material_case();
+        ASSERT_EQ(velmora::input::load_strength_file(reread, folder), FileContent::readable) << c.name;
+        EXPECT_TRUE(same_strengths(reread, analysis, 2)) << c.name;
         const fs::path fresh = make_scratch_folder("strengths-file-fresh");
-        velmora::input::save_strength_file(*analysis, fresh, std::cerr);
+        velmora::input::save_strength_file(analysis, fresh, std::cerr);
         EXPECT_EQ(read_file(folder / "FSTRS.DAT"), read_file(fresh / "FSTRS.DAT")) << c.name;
     }
 }
@@ -153,16 +156,16 @@ TEST(FailureStrengths, FileSetsAreTakenAsStoredWhenTheCountMatches) {
     const fs::path folder = make_scratch_folder("strengths-as-stored");
     // Only the count is compared: zero and negative strengths pass unchecked.
     write_file(folder / "FSTRS.DAT", "2\r\n1500E6 1200E6 50E6 250E6 -70E6\r\n0,2,3\r\n4 5\r\n");
-    auto analysis = two_material_case();
-    const auto run = run_scripted(*analysis, "Y\nY\n", strength_block(folder));
+    AnalysisCase analysis = two_material_case();
+    const auto run = run_scripted(analysis, "Y\nY\n", strength_block(folder));
     ASSERT_FALSE(run.failure) << run.failure->message();
     EXPECT_EQ(run.out, std::string(texts::READ_STRENGTHS) + "\n\n  PLY FAILURE STRENGTHS FOR THE  2 MATERIALS:\n\n" +
                            texts::STRENGTH_TABLE_HEADING +
                            "  1 0.150000E+10  0.120000E+10  0.500000E+08  0.250000E+09  -.700000E+08\n"
                            "  2 0.000000E+00  0.200000E+01  0.300000E+01  0.400000E+01  0.500000E+01\n" +
                            texts::IS_THIS_CORRECT);
-    EXPECT_EQ(analysis->strengths[1].sig12, -70e6f);
-    EXPECT_EQ(analysis->strengths[2].sig11_plus, 0.0f);
+    EXPECT_EQ(analysis.strengths[1].sig12, -70e6f);
+    EXPECT_EQ(analysis.strengths[2].sig11_plus, 0.0f);
 }
 
 TEST(FailureStrengths, AMissingOrUnreadableRowAfterAMatchingCountEndsTheRun) {
@@ -179,8 +182,8 @@ TEST(FailureStrengths, AMissingOrUnreadableRowAfterAMatchingCountEndsTheRun) {
     for (const Case& c : cases) {
         const fs::path folder = make_scratch_folder("strengths-short");
         write_file(folder / "FSTRS.DAT", c.content);
-        auto analysis = two_material_case();
-        const auto run = run_scripted(*analysis, "Y\n" + TWO_SETS + "Y\n", strength_block(folder));
+        AnalysisCase analysis = two_material_case();
+        const auto run = run_scripted(analysis, "Y\n" + TWO_SETS + "Y\n", strength_block(folder));
         ASSERT_TRUE(run.failure) << c.content;
         EXPECT_EQ(run.failure->outcome, c.outcome) << c.content;
         EXPECT_NE(run.failure->question.find("FSTRS.DAT"), std::string::npos) << run.failure->question;

@@ -10,15 +10,12 @@
 
 namespace {
 
-using velmora::AnalysisCase;
+using velmora::model::AnalysisCase;
 using velmora::input::FileContent;
 using velmora::testing::count_of;
-using velmora::testing::define_two_materials;
-using velmora::testing::fresh_case;
-using velmora::testing::same_materials;
-using velmora::testing::same_plies;
-using velmora::testing::same_strengths;
 using velmora::testing::make_scratch_folder;
+using velmora::testing::same_plies;
+using velmora::testing::two_material_case;
 using velmora::testing::read_file;
 using velmora::testing::run_scripted;
 using velmora::testing::write_file;
@@ -45,12 +42,6 @@ auto laminate_block(const fs::path& folder) {
     };
 }
 
-std::unique_ptr<AnalysisCase> two_material_case() {
-    auto analysis = fresh_case();
-    define_two_materials(*analysis);  // thicknesses 0.125 and 0.25
-    return analysis;
-}
-
 const std::string MIRRORED_ECHO =
     "\n   A TOTAL OF  6 PLIES HAVE BEEN INPUT:\n\n" + std::string(texts::PLY_TABLE_HEADING) +
     "    1          1          0.125000             0.00\n"
@@ -63,30 +54,30 @@ const std::string MIRRORED_ECHO =
 
 TEST(Laminate, SymmetricHalfIsMirroredEchoedAndStoredWhole) {
     const fs::path folder = make_scratch_folder("laminate-mirror");
-    auto analysis = two_material_case();
-    const auto run = run_scripted(*analysis, "N\nY\n3\n1 0\n1 45\n2 90\nY\n", laminate_block(folder));
+    AnalysisCase analysis = two_material_case();
+    const auto run = run_scripted(analysis, "N\nY\n3\n1 0\n1 45\n2 90\nY\n", laminate_block(folder));
     ASSERT_FALSE(run.failure) << run.failure->message();
     EXPECT_EQ(run.out, std::string(texts::READ_LAMINATE) + texts::IS_SYMMETRIC + texts::SYMMETRIC_PLIES +
                            ply_prompt(1) + ply_prompt(2) + ply_prompt(3) + MIRRORED_ECHO + texts::IS_THIS_CORRECT);
-    EXPECT_EQ(analysis->ply_count, 6);
-    EXPECT_EQ(analysis->symmetric_answer, 'Y');
-    EXPECT_EQ(analysis->total_thickness, 1.0f);
+    EXPECT_EQ(analysis.layup.ply_count, 6);
+    EXPECT_EQ(analysis.layup.symmetric_answer, 'Y');
+    EXPECT_EQ(analysis.layup.total_thickness, 1.0f);
     const int materials[] = {1, 1, 2, 2, 1, 1};
     const float angles[] = {0.0f, 45.0f, 90.0f, 90.0f, 45.0f, 0.0f};
     for (int p = 1; p <= 6; ++p) {
-        EXPECT_EQ(analysis->plies.material[p], materials[p - 1]) << p;
-        EXPECT_EQ(analysis->plies.angle_degrees[p], angles[p - 1]) << p;
-        EXPECT_EQ(analysis->plies.angle_radians[p], analysis->plies.angle_radians[7 - p]) << p;
+        EXPECT_EQ(analysis.layup.plies[p].material, materials[p - 1]) << p;
+        EXPECT_EQ(analysis.layup.plies[p].angle_degrees, angles[p - 1]) << p;
+        EXPECT_EQ(analysis.layup.plies[p].angle_radians, analysis.layup.plies[7 - p].angle_radians) << p;
     }
 
     // The file holds the whole laminate, not the half that was typed.
     const std::string saved = read_file(folder / "LAMINATE");
     EXPECT_EQ(saved.substr(0, 3), "Y\r\n");
-    auto reread = two_material_case();
-    ASSERT_EQ(velmora::input::load_laminate_file(*reread, folder), FileContent::readable);
-    EXPECT_EQ(reread->ply_count, 6);
-    EXPECT_EQ(reread->symmetric_answer, 'Y');
-    EXPECT_TRUE(same_plies(*reread, *analysis, 6));
+    AnalysisCase reread = two_material_case();
+    ASSERT_EQ(velmora::input::load_laminate_file(reread, folder), FileContent::readable);
+    EXPECT_EQ(reread.layup.ply_count, 6);
+    EXPECT_EQ(reread.layup.symmetric_answer, 'Y');
+    EXPECT_TRUE(same_plies(reread, analysis, 6));
 }
 
 TEST(Laminate, PlyCountsAreAskedAgainUntilTheyFit) {
@@ -111,15 +102,15 @@ TEST(Laminate, PlyCountsAreAskedAgainUntilTheyFit) {
     };
     for (const Case& c : cases) {
         const fs::path folder = make_scratch_folder("laminate-counts");
-        auto analysis = two_material_case();
+        AnalysisCase analysis = two_material_case();
         const std::string input = "N\n" + c.counts + repeated("1 0\n", c.plies_typed) + "Y\n";
-        const auto run = run_scripted(*analysis, input, laminate_block(folder));
+        const auto run = run_scripted(analysis, input, laminate_block(folder));
         ASSERT_FALSE(run.failure) << c.name << ": " << run.failure->message();
         const std::string expected_start =
             std::string(texts::READ_LAMINATE) + texts::IS_SYMMETRIC + c.messages + ply_prompt(1);
         EXPECT_EQ(run.out.substr(0, expected_start.size()), expected_start) << c.name;
         EXPECT_EQ(count_of(run.out, "FIBER ANGLE (IN DEGREES) FOR PLY"), c.plies_typed) << c.name;
-        EXPECT_EQ(analysis->ply_count, c.ply_count) << c.name;
+        EXPECT_EQ(analysis.layup.ply_count, c.ply_count) << c.name;
         EXPECT_NE(run.out.find("   A TOTAL OF" + std::string(c.ply_count < 10 ? "  " : " ") +
                                std::to_string(c.ply_count) + " PLIES HAVE BEEN INPUT:"),
                   std::string::npos)
@@ -129,8 +120,8 @@ TEST(Laminate, PlyCountsAreAskedAgainUntilTheyFit) {
 
 TEST(Laminate, AMaterialNumberOutsideTheDefinedOnesAsksTheSamePlyAgain) {
     const fs::path folder = make_scratch_folder("laminate-material-number");
-    auto analysis = two_material_case();
-    const auto run = run_scripted(*analysis, "N\nN\n2\n1 0\n3 45\n0 45\n-1,45\n2 45\nY\n", laminate_block(folder));
+    AnalysisCase analysis = two_material_case();
+    const auto run = run_scripted(analysis, "N\nN\n2\n1 0\n3 45\n0 45\n-1,45\n2 45\nY\n", laminate_block(folder));
     ASSERT_FALSE(run.failure) << run.failure->message();
     auto message = [](const char* number) {
         return std::string("\n\n     ****ERROR!*****\n\n YOU HAVE ENTERED A MATERIAL NUMBER:") + number +
@@ -140,14 +131,14 @@ TEST(Laminate, AMaterialNumberOutsideTheDefinedOnesAsksTheSamePlyAgain) {
                                        ply_prompt(1) + ply_prompt(2) + message(" 3") + ply_prompt(2) + message(" 0") +
                                        ply_prompt(2) + message("-1") + ply_prompt(2) + "\n   A TOTAL OF  2 PLIES";
     EXPECT_EQ(run.out.substr(0, expected_start.size()), expected_start);
-    EXPECT_EQ(analysis->plies.material[2], 2);
+    EXPECT_EQ(analysis.layup.plies[2].material, 2);
 }
 
 TEST(Laminate, AnglesAndThicknessAsEchoed) {
     const fs::path folder = make_scratch_folder("laminate-angles");
-    auto analysis = two_material_case();
+    AnalysisCase analysis = two_material_case();
     // Eight plies of 0.125: -45 and the two right angles among them.
-    const auto run = run_scripted(*analysis, "N\nN\n8\n1 -45\n1 90\n1 -90\n1 0\n1 30\n1 .5\n1 -0.004\n1 180\nY\n",
+    const auto run = run_scripted(analysis, "N\nN\n8\n1 -45\n1 90\n1 -90\n1 0\n1 30\n1 .5\n1 -0.004\n1 180\nY\n",
                                   laminate_block(folder));
     ASSERT_FALSE(run.failure) << run.failure->message();
     EXPECT_NE(run.out.find("    1          1          0.125000           -45.00\n"), std::string::npos);
@@ -155,26 +146,28 @@ TEST(Laminate, AnglesAndThicknessAsEchoed) {
     EXPECT_NE(run.out.find("    6          1          0.125000             0.50\n"), std::string::npos);
     EXPECT_NE(run.out.find("    8          1          0.125000           180.00\n"), std::string::npos);
     EXPECT_NE(run.out.find("\n   TOTAL LAMINATE THICKNESS =  1.000000\n"), std::string::npos);
-    EXPECT_EQ(analysis->total_thickness, 1.0f);
+    EXPECT_EQ(analysis.layup.total_thickness, 1.0f);
 
-    const auto& plies = analysis->plies;
-    EXPECT_EQ(plies.angle_radians[1], -0.7853982f);
-    EXPECT_EQ(plies.angle_radians[2], 3.1415927f / 2.0f);  // exactly: [QBAR] tests for it
-    EXPECT_EQ(plies.angle_radians[3], -(3.1415927f / 2.0f));
-    EXPECT_EQ(plies.angle_radians[4], 0.0f);
-    EXPECT_EQ(plies.angle_radians[8], 3.1415927f);
+    const auto& plies = analysis.layup.plies;
+    EXPECT_EQ(plies[1].angle_radians, -0.7853982f);
+    EXPECT_EQ(plies[2].angle_radians, 3.1415927f / 2.0f);  // exactly: [QBAR] tests for it
+    EXPECT_EQ(plies[3].angle_radians, -(3.1415927f / 2.0f));
+    EXPECT_EQ(plies[4].angle_radians, 0.0f);
+    EXPECT_EQ(plies[8].angle_radians, 3.1415927f);
     // (pi * degrees) / 180, the product exact, the quotient rounded once.
-    EXPECT_EQ(plies.angle_radians[5], static_cast<float>(3.1415927410125732 * 30.0 / 180.0));
+    EXPECT_EQ(plies[5].angle_radians, static_cast<float>(3.1415927410125732 * 30.0 / 180.0));
+    EXPECT_EQ(plies[6].angle_radians, static_cast<float>(3.1415927410125732 * 0.5 / 180.0));
+    EXPECT_EQ(plies[7].angle_radians, static_cast<float>(3.1415927410125732 * static_cast<double>(-0.004f) / 180.0));
 }
 
 TEST(Laminate, TotalThicknessIsASinglePrecisionRunningSum) {
-    auto analysis = two_material_case();
-    analysis->materials.thickness[1] = 0.1f;
-    analysis->ply_count = 10;
-    for (int p = 1; p <= 10; ++p) analysis->plies.material[p] = 1;
+    AnalysisCase analysis = two_material_case();
+    analysis.materials[1].thickness = 0.1f;
+    analysis.layup.ply_count = 10;
+    for (int p = 1; p <= 10; ++p) analysis.layup.plies[p].material = 1;
     float expected = 0.0f;
     for (int p = 1; p <= 10; ++p) expected += 0.1f;
-    EXPECT_EQ(velmora::input::laminate_thickness(*analysis), expected);
+    EXPECT_EQ(velmora::input::laminate_thickness(analysis), expected);
     EXPECT_NE(expected, 1.0f);  // the single-precision sum, not the double one rounded
 }
 
@@ -196,9 +189,9 @@ TEST(Laminate, ConfirmationAnswers) {
     };
     for (const Case& c : cases) {
         const fs::path folder = make_scratch_folder("laminate-confirmation");
-        auto analysis = two_material_case();
+        AnalysisCase analysis = two_material_case();
         const auto run =
-            run_scripted(*analysis, "N\nY\n3\n1 0\n1 45\n2 90\n" + c.answers, laminate_block(folder));
+            run_scripted(analysis, "N\nY\n3\n1 0\n1 45\n2 90\n" + c.answers, laminate_block(folder));
         ASSERT_FALSE(run.failure) << c.name << ": " << run.failure->message();
         const std::size_t echo = run.out.find(MIRRORED_ECHO);
         ASSERT_NE(echo, std::string::npos) << c.name;
@@ -209,10 +202,11 @@ TEST(Laminate, ConfirmationAnswers) {
 TEST(Laminate, SymmetryAnswerIsKeptAsTyped) {
     for (const char* answer : {"y", "yes", "N", "no"}) {
         const fs::path folder = make_scratch_folder("laminate-symmetry-answer");
-        auto analysis = two_material_case();
-        const auto run = run_scripted(*analysis, std::string("N\n") + answer + "\n1\n1 0\nY\n", laminate_block(folder));
+        AnalysisCase analysis = two_material_case();
+        const auto run = run_scripted(analysis, std::string("N\n") + answer + "\n1\n1 0\nY\n", laminate_block(folder));
         ASSERT_FALSE(run.failure) << answer;
-        EXPECT_EQ(analysis->symmetric_answer, answer[0]);
+        EXPECT_EQ(analysis.layup.symmetric_answer, answer[0]);
+        EXPECT_EQ(analysis.layup.symmetric(), answer[0] == 'y');
         EXPECT_EQ(read_file(folder / "LAMINATE")[0], answer[0]);
     }
 }
@@ -234,8 +228,8 @@ TEST(Laminate, UnreadablePlyAnswersEndTheRun) {
     };
     for (const Case& c : cases) {
         const fs::path folder = make_scratch_folder("laminate-unreadable");
-        auto analysis = two_material_case();
-        const auto run = run_scripted(*analysis, c.input, laminate_block(folder));
+        AnalysisCase analysis = two_material_case();
+        const auto run = run_scripted(analysis, c.input, laminate_block(folder));
         ASSERT_TRUE(run.failure) << c.input;
         EXPECT_EQ(run.failure->question, c.question) << c.input;
         EXPECT_EQ(run.failure->outcome, c.outcome) << c.input;
@@ -261,15 +255,15 @@ TEST(Laminate, LaminateFileThatCannotServeLeadsToTheSymmetryQuestion) {
     for (const Case& c : cases) {
         const fs::path folder = make_scratch_folder("laminate-file");
         if (c.content != nullptr) write_file(folder / "LAMINATE", c.content);
-        auto analysis = two_material_case();
-        const auto run = run_scripted(*analysis, "Y\nN\n1\n2 30\nY\n", laminate_block(folder));
+        AnalysisCase analysis = two_material_case();
+        const auto run = run_scripted(analysis, "Y\nN\n1\n2 30\nY\n", laminate_block(folder));
         ASSERT_FALSE(run.failure) << c.name << ": " << run.failure->message();
         const std::string expected_start = std::string(texts::READ_LAMINATE) + c.message + texts::IS_SYMMETRIC +
                                            texts::TOTAL_PLIES + ply_prompt(1);
         EXPECT_EQ(run.out.substr(0, expected_start.size()), expected_start) << c.name;
-        EXPECT_EQ(analysis->ply_count, 1) << c.name;
-        EXPECT_EQ(analysis->symmetric_answer, 'N') << c.name;
-        EXPECT_EQ(analysis->total_thickness, 0.25f) << c.name;
+        EXPECT_EQ(analysis.layup.ply_count, 1) << c.name;
+        EXPECT_EQ(analysis.layup.symmetric_answer, 'N') << c.name;
+        EXPECT_EQ(analysis.layup.total_thickness, 0.25f) << c.name;
     }
 }
 
@@ -295,11 +289,11 @@ TEST(Laminate, ASlashAtThePlyCountKeepsTheCountTheFileHeld) {
     for (const Case& c : cases) {
         const fs::path folder = make_scratch_folder("laminate-slash");
         write_file(folder / "LAMINATE", c.content);
-        auto analysis = two_material_case();
-        const auto run = run_scripted(*analysis, c.answers, laminate_block(folder));
+        AnalysisCase analysis = two_material_case();
+        const auto run = run_scripted(analysis, c.answers, laminate_block(folder));
         ASSERT_FALSE(run.failure) << c.name << ": " << run.failure->message();
         EXPECT_EQ(run.out.substr(0, c.expected_start.size()), c.expected_start) << c.name;
-        EXPECT_EQ(analysis->ply_count, c.ply_count) << c.name;
+        EXPECT_EQ(analysis.layup.ply_count, c.ply_count) << c.name;
         EXPECT_EQ(run.unread, "") << c.name;
     }
 }
@@ -307,8 +301,8 @@ TEST(Laminate, ASlashAtThePlyCountKeepsTheCountTheFileHeld) {
 TEST(Laminate, LaminateFileIsTakenAsStoredWithoutMirroring) {
     const fs::path folder = make_scratch_folder("laminate-as-stored");
     write_file(folder / "LAMINATE", "yes, symmetric\r\n3\r\n1 0\r\n2,-45\r\n1\r\n90\r\n");
-    auto analysis = two_material_case();
-    const auto run = run_scripted(*analysis, "Y\nY\n", laminate_block(folder));
+    AnalysisCase analysis = two_material_case();
+    const auto run = run_scripted(analysis, "Y\nY\n", laminate_block(folder));
     ASSERT_FALSE(run.failure) << run.failure->message();
     EXPECT_EQ(run.out, std::string(texts::READ_LAMINATE) + "\n   A TOTAL OF  3 PLIES HAVE BEEN INPUT:\n\n" +
                            texts::PLY_TABLE_HEADING +
@@ -317,10 +311,10 @@ TEST(Laminate, LaminateFileIsTakenAsStoredWithoutMirroring) {
                            "    3          1          0.125000            90.00\n"
                            "\n   TOTAL LAMINATE THICKNESS =  0.500000\n" +
                            texts::IS_THIS_CORRECT);
-    EXPECT_EQ(analysis->symmetric_answer, 'y');
-    EXPECT_EQ(analysis->ply_count, 3);
-    EXPECT_EQ(analysis->plies.angle_radians[2], -0.7853982f);
-    EXPECT_EQ(analysis->plies.angle_radians[3], 3.1415927f / 2.0f);
+    EXPECT_EQ(analysis.layup.symmetric_answer, 'y');
+    EXPECT_EQ(analysis.layup.ply_count, 3);
+    EXPECT_EQ(analysis.layup.plies[2].angle_radians, -0.7853982f);
+    EXPECT_EQ(analysis.layup.plies[3].angle_radians, 3.1415927f / 2.0f);
     // Rewritten at the confirmation: one character alone on the first line.
     EXPECT_EQ(read_file(folder / "LAMINATE").substr(0, 3), "y\r\n");
 }
@@ -340,8 +334,8 @@ TEST(Laminate, AMissingOrUnreadableCountOrPlyLineInTheFileEndsTheRun) {
     for (const Case& c : cases) {
         const fs::path folder = make_scratch_folder("laminate-broken");
         write_file(folder / "LAMINATE", c.content);
-        auto analysis = two_material_case();
-        const auto run = run_scripted(*analysis, "Y\nN\n1\n1 0\nY\n", laminate_block(folder));
+        AnalysisCase analysis = two_material_case();
+        const auto run = run_scripted(analysis, "Y\nN\n1\n1 0\nY\n", laminate_block(folder));
         ASSERT_TRUE(run.failure) << c.content;
         EXPECT_EQ(run.failure->outcome, c.outcome) << c.content;
         EXPECT_NE(run.failure->question.find("LAMINATE"), std::string::npos) << run.failure->question;

@@ -8,9 +8,8 @@
 
 namespace {
 
-using velmora::AnalysisCase;
-using velmora::FailureCriterion;
-using velmora::testing::fresh_case;
+using velmora::model::AnalysisCase;
+using velmora::model::FailureCriterion;
 using velmora::testing::run_scripted;
 using velmora::text::Console;
 using velmora::text::ReadOutcome;
@@ -38,19 +37,19 @@ TEST(EnvelopeResultants, WhereEachWrongAnswerResumes) {
          1, 6},
     };
     for (const Case& c : cases) {
-        auto analysis = fresh_case();
-        const auto run = run_scripted(*analysis, c.input, velmora::input::enter_envelope_resultants);
+        AnalysisCase analysis{};
+        const auto run = run_scripted(analysis, c.input, velmora::input::enter_envelope_resultants);
         ASSERT_FALSE(run.failure) << c.input;
         EXPECT_EQ(run.out, c.expected) << c.input;
-        EXPECT_EQ(analysis->envelope_first, c.first) << c.input;
-        EXPECT_EQ(analysis->envelope_second, c.second) << c.input;
+        EXPECT_EQ(analysis.envelope.first, c.first) << c.input;
+        EXPECT_EQ(analysis.envelope.second, c.second) << c.input;
     }
 }
 
 TEST(EnvelopeResultants, EndOfInputEndsTheRun) {
     for (const char* input : {"", "x\n", "1\n", "1\n1\n"}) {
-        auto analysis = fresh_case();
-        const auto run = run_scripted(*analysis, input, velmora::input::enter_envelope_resultants);
+        AnalysisCase analysis{};
+        const auto run = run_scripted(analysis, input, velmora::input::enter_envelope_resultants);
         ASSERT_TRUE(run.failure) << input;
         EXPECT_EQ(run.failure->outcome, ReadOutcome::end_of_input);
     }
@@ -98,11 +97,11 @@ TEST(UnitLoads, AnswersThatAreAskedAgainAndAnswersThatAreAccepted) {
          {0, 1, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        auto analysis = fresh_case();
-        const auto run = run_scripted(*analysis, c.input, velmora::input::enter_unit_loads);
+        AnalysisCase analysis{};
+        const auto run = run_scripted(analysis, c.input, velmora::input::enter_unit_loads);
         ASSERT_FALSE(run.failure) << c.input;
         EXPECT_EQ(run.out, c.expected) << c.input;
-        for (int i = 1; i <= 6; ++i) EXPECT_EQ(analysis->unit_loads[i], c.loads[i - 1]) << c.input << " load " << i;
+        for (int i = 1; i <= 6; ++i) EXPECT_EQ(analysis.unit_loads[i], c.loads[i - 1]) << c.input << " load " << i;
     }
 }
 
@@ -113,18 +112,18 @@ std::string environment_echo(const char* stress_free, const char* service, const
 }
 
 TEST(Environment, TemperaturesMoistureEchoAndConfirmation) {
-    auto analysis = fresh_case();
-    const auto run = run_scripted(*analysis, "177\n21\n0.5\nx\nN\n20 \n120\n1\nY\n", velmora::input::enter_environment);
+    AnalysisCase analysis{};
+    const auto run = run_scripted(analysis, "177\n21\n0.5\nx\nN\n20 \n120\n1\nY\n", velmora::input::enter_environment);
     ASSERT_FALSE(run.failure) << run.failure->message();
     const std::string questions =
         std::string(texts::STRESS_FREE_TEMPERATURE) + texts::SERVICE_TEMPERATURE + texts::MOISTURE_CONTENT;
     EXPECT_EQ(run.out, questions + environment_echo(" 177.0", "  21.0", "-156.0", "0.50") + texts::IS_THIS_CORRECT +
                            texts::YES_NO_ERROR + texts::IS_THIS_CORRECT + questions +
                            environment_echo("  20.0", " 120.0", " 100.0", "1.00") + texts::IS_THIS_CORRECT);
-    EXPECT_EQ(analysis->stress_free_temperature, 20.0f);
-    EXPECT_EQ(analysis->service_temperature, 120.0f);
-    EXPECT_EQ(analysis->delta_temperature, 100.0f);
-    EXPECT_EQ(analysis->delta_moisture, 1.0f);
+    EXPECT_EQ(analysis.environment.stress_free_temperature, 20.0f);
+    EXPECT_EQ(analysis.environment.service_temperature, 120.0f);
+    EXPECT_EQ(analysis.environment.delta_temperature, 100.0f);
+    EXPECT_EQ(analysis.environment.delta_moisture, 1.0f);
 }
 
 TEST(Environment, ValuesTooWideForTheEchoShowAsAsterisksAndStayAsTyped) {
@@ -142,11 +141,11 @@ TEST(Environment, ValuesTooWideForTheEchoShowAsAsterisksAndStayAsTyped) {
         {"0\n0\n0\n", environment_echo("   0.0", "   0.0", "   0.0", "0.00"), 0.0f},
     };
     for (const Case& c : cases) {
-        auto analysis = fresh_case();
-        const auto run = run_scripted(*analysis, std::string(c.input) + "Y\n", velmora::input::enter_environment);
+        AnalysisCase analysis{};
+        const auto run = run_scripted(analysis, std::string(c.input) + "Y\n", velmora::input::enter_environment);
         ASSERT_FALSE(run.failure) << c.input;
         EXPECT_NE(run.out.find(c.echo + texts::IS_THIS_CORRECT), std::string::npos) << c.input << "\n" << run.out;
-        EXPECT_EQ(analysis->delta_temperature, c.delta_temperature) << c.input;
+        EXPECT_EQ(analysis.environment.delta_temperature, c.delta_temperature) << c.input;
     }
 }
 
@@ -163,30 +162,50 @@ TEST(Environment, AnAnswerThatIsNotANumberEndsTheRun) {
         {"177\n21\n0.5\nq\n", "IS THIS CORRECT? (Y/N)", ReadOutcome::end_of_input},
     };
     for (const Case& c : cases) {
-        auto analysis = fresh_case();
-        const auto run = run_scripted(*analysis, c.input, velmora::input::enter_environment);
+        AnalysisCase analysis{};
+        const auto run = run_scripted(analysis, c.input, velmora::input::enter_environment);
         ASSERT_TRUE(run.failure) << c.input;
         EXPECT_EQ(run.failure->question, c.question) << c.input;
         EXPECT_EQ(run.failure->outcome, c.outcome) << c.input;
     }
 }
 
+// As the analysis mode: the question starts from no choice, whatever the
+// case held, so a slash or a null answer is refused.
 TEST(FailureCriterionQuestion, OnlyOneTwoOrThreeIsAccepted) {
-    auto analysis = fresh_case();
-    const auto run =
-        run_scripted(*analysis, "0\n4\nx\n2.0\n-1\n3\n", velmora::input::ask_failure_criterion);
-    ASSERT_FALSE(run.failure) << run.failure->message();
-    std::string expected;
-    for (int i = 0; i < 5; ++i) expected += std::string(texts::CRITERION) + texts::CRITERION_ERROR;
-    expected += texts::CRITERION;
-    EXPECT_EQ(run.out, expected);
-    EXPECT_EQ(analysis->criterion, FailureCriterion::tsai_wu);
-
-    for (const char* input : {"1\n", "2\n"}) {
-        auto other = fresh_case();
-        ASSERT_FALSE(run_scripted(*other, input, velmora::input::ask_failure_criterion).failure);
-        EXPECT_EQ(static_cast<int>(other->criterion), input[0] - '0');
+    struct Case {
+        const char* input;
+        FailureCriterion held;  // in the case before the question
+        int wrong_answers;
+        FailureCriterion chosen;
+    };
+    const Case cases[] = {
+        {"0\n4\nx\n2.0\n-1\n3\n", FailureCriterion::maximum_stress, 5, FailureCriterion::tsai_wu},
+        {"1\n", FailureCriterion::tsai_wu, 0, FailureCriterion::maximum_stress},
+        {"2\n", FailureCriterion::maximum_stress, 0, FailureCriterion::tsai_hill},
+        {"/\n,\n2\n", FailureCriterion::tsai_hill, 2, FailureCriterion::tsai_hill},
+        {"/\n3\n", FailureCriterion::maximum_stress, 1, FailureCriterion::tsai_wu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        AnalysisCase analysis{};
+        analysis.criterion = c.held;
+        const auto run = run_scripted(analysis, c.input, velmora::input::ask_failure_criterion);
+        ASSERT_FALSE(run.failure) << run.failure->message();
+        std::string expected;
+        for (int i = 0; i < c.wrong_answers; ++i) expected += std::string(texts::CRITERION) + texts::CRITERION_ERROR;
+        expected += texts::CRITERION;
+        EXPECT_EQ(run.out, expected);
+        EXPECT_EQ(analysis.criterion, c.chosen);
     }
+}
+
+TEST(FailureCriterionQuestion, EndOfInputEndsTheRun) {
+    AnalysisCase analysis{};
+    const auto run = run_scripted(analysis, "4\n", velmora::input::ask_failure_criterion);
+    ASSERT_TRUE(run.failure);
+    EXPECT_EQ(run.failure->question, "SELECT FAILURE CRITERION TO BE USED");
+    EXPECT_EQ(run.failure->outcome, ReadOutcome::end_of_input);
 }
 
 }  // namespace

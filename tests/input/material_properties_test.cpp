@@ -9,14 +9,13 @@
 
 namespace {
 
-using velmora::AnalysisCase;
+using velmora::model::AnalysisCase;
 using velmora::input::FileContent;
+using velmora::model::Material;
 using velmora::testing::count_of;
-using velmora::testing::fresh_case;
-using velmora::testing::same_materials;
-using velmora::testing::same_plies;
-using velmora::testing::same_strengths;
 using velmora::testing::make_scratch_folder;
+using velmora::testing::same_materials;
+using velmora::testing::same_value;
 using velmora::testing::read_file;
 using velmora::testing::run_scripted;
 using velmora::testing::write_file;
@@ -36,8 +35,8 @@ auto material_block(const fs::path& folder) {
 
 TEST(MaterialProperties, KeyboardEntryEchoAndConfirmationTranscript) {
     const fs::path folder = make_scratch_folder("materials-keyboard");
-    auto analysis = fresh_case();
-    const auto run = run_scripted(*analysis, "N\n1\n" + ONE_MATERIAL + "Y\n", material_block(folder));
+    AnalysisCase analysis{};
+    const auto run = run_scripted(analysis, "N\n1\n" + ONE_MATERIAL + "Y\n", material_block(folder));
 
     const std::string expected = std::string(texts::READ_PROPERTIES) + texts::NUMBER_OF_MATERIALS +
                                  texts::SERVICE_TEMPERATURE_NOTE + texts::MATERIAL_1_MODULI +
@@ -50,28 +49,25 @@ TEST(MaterialProperties, KeyboardEntryEchoAndConfirmationTranscript) {
     ASSERT_FALSE(run.failure) << run.failure->message();
     EXPECT_EQ(run.out, expected);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(analysis->material_count, 1);
-    EXPECT_EQ(analysis->materials.e11[1], 181e9f);
-    EXPECT_EQ(analysis->materials.nu12[1], 0.3f);
-    EXPECT_EQ(analysis->materials.alp11[1], 0.02e-6f);
-    EXPECT_EQ(analysis->materials.beta22[1], 0.6f);
-    EXPECT_EQ(analysis->materials.thickness[1], 0.005f);
+    EXPECT_EQ(analysis.material_count, 1);
+    EXPECT_TRUE(same_value(analysis.materials[1],
+                           Material{181e9f, 10.3e9f, 0.3f, 7.17e9f, 0.02e-6f, 22.5e-6f, 0.0f, 0.6f, 0.005f}));
 
     // The confirmed block is in PROPERTY for the next run.
-    auto reread = fresh_case();
-    ASSERT_EQ(velmora::input::load_property_file(*reread, folder), FileContent::readable);
-    EXPECT_EQ(reread->material_count, 1);
-    EXPECT_TRUE(same_materials(*reread, *analysis, 1));
+    AnalysisCase reread{};
+    ASSERT_EQ(velmora::input::load_property_file(reread, folder), FileContent::readable);
+    EXPECT_EQ(reread.material_count, 1);
+    EXPECT_TRUE(same_materials(reread, analysis, 1));
 }
 
 TEST(MaterialProperties, NumberOfMaterialsMustBeOneToFive) {
     const fs::path folder = make_scratch_folder("materials-count");
-    auto analysis = fresh_case();
+    AnalysisCase analysis{};
     // Five materials, every value given by repeat counts: all accepted.
     const std::string five = "5\n"
                              "4*1\n2*2\n2*3\n0.25\n" "4*1\n2*2\n2*3\n0.25\n" "4*1\n2*2\n2*3\n0.25\n"
                              "4*1\n2*2\n2*3\n0.25\n" "4*1\n2*2\n2*3\n0.25\n";
-    const auto run = run_scripted(*analysis, "N\n6\n0\n-2\n" + five + "Y\n", material_block(folder));
+    const auto run = run_scripted(analysis, "N\n6\n0\n-2\n" + five + "Y\n", material_block(folder));
     ASSERT_FALSE(run.failure) << run.failure->message();
     const std::string expected_start = std::string(texts::READ_PROPERTIES) + texts::NUMBER_OF_MATERIALS +
                                        texts::TOO_MANY_MATERIALS + texts::NUMBER_OF_MATERIALS +
@@ -79,7 +75,9 @@ TEST(MaterialProperties, NumberOfMaterialsMustBeOneToFive) {
                                        texts::TOO_FEW_MATERIALS + texts::NUMBER_OF_MATERIALS +
                                        texts::SERVICE_TEMPERATURE_NOTE + texts::MATERIAL_1_MODULI;
     EXPECT_EQ(run.out.substr(0, expected_start.size()), expected_start);
-    EXPECT_EQ(analysis->material_count, 5);
+    EXPECT_EQ(analysis.material_count, 5);
+    for (int m = 1; m <= 5; ++m)
+        EXPECT_TRUE(same_value(analysis.materials[m], Material{1, 1, 1, 1, 2, 2, 3, 3, 0.25f})) << m;
     EXPECT_EQ(count_of(run.out, "INPUT MATERIAL THICKNESS:"), 5);
     EXPECT_NE(run.out.find("  5  0.100E+01  0.100E+01  1.00  0.100E+01\n"), std::string::npos);
     EXPECT_NE(run.out.find("  5  0.200E+01 0.200E+01 0.300E+01 0.300E+01  0.250000\n"), std::string::npos);
@@ -102,8 +100,8 @@ TEST(MaterialProperties, UnreadableKeyboardAnswersEndTheRun) {
     };
     for (const Case& c : cases) {
         const fs::path folder = make_scratch_folder("materials-unreadable");
-        auto analysis = fresh_case();
-        const auto run = run_scripted(*analysis, c.input, material_block(folder));
+        AnalysisCase analysis{};
+        const auto run = run_scripted(analysis, c.input, material_block(folder));
         ASSERT_TRUE(run.failure) << c.input;
         EXPECT_EQ(run.failure->question, c.question) << c.input;
         EXPECT_EQ(run.failure->outcome, c.outcome) << c.input;
@@ -132,14 +130,14 @@ TEST(MaterialProperties, UnreadablePropertyFileFallsBackToTheKeyboard) {
     for (const Case& c : cases) {
         const fs::path folder = make_scratch_folder("materials-file");
         if (c.content != nullptr) write_file(folder / "PROPERTY", c.content);
-        auto analysis = fresh_case();
-        const auto run = run_scripted(*analysis, "Y\n1\n" + ONE_MATERIAL + "Y\n", material_block(folder));
+        AnalysisCase analysis{};
+        const auto run = run_scripted(analysis, "Y\n1\n" + ONE_MATERIAL + "Y\n", material_block(folder));
         ASSERT_FALSE(run.failure) << c.name << ": " << run.failure->message();
         const std::string expected_start = std::string(texts::READ_PROPERTIES) + texts::PROPERTY_FILE_ABSENT +
                                            texts::NUMBER_OF_MATERIALS + texts::SERVICE_TEMPERATURE_NOTE;
         EXPECT_EQ(run.out.substr(0, expected_start.size()), expected_start) << c.name;
-        EXPECT_EQ(analysis->material_count, 1) << c.name;
-        EXPECT_EQ(analysis->materials.e11[1], 181e9f) << c.name;
+        EXPECT_EQ(analysis.material_count, 1) << c.name;
+        EXPECT_EQ(analysis.materials[1].e11, 181e9f) << c.name;
     }
 }
 
@@ -165,24 +163,24 @@ TEST(MaterialProperties, ASlashAtTheCountKeepsTheCountTheFileHeld) {
     for (const Case& c : cases) {
         const fs::path folder = make_scratch_folder("materials-slash");
         write_file(folder / "PROPERTY", c.content);
-        auto analysis = fresh_case();
-        const auto run = run_scripted(*analysis, c.answers, material_block(folder));
+        AnalysisCase analysis{};
+        const auto run = run_scripted(analysis, c.answers, material_block(folder));
         ASSERT_FALSE(run.failure) << c.name << ": " << run.failure->message();
         EXPECT_EQ(run.out.substr(0, c.expected_start.size()), c.expected_start) << c.name;
-        EXPECT_EQ(analysis->material_count, c.count) << c.name;
+        EXPECT_EQ(analysis.material_count, c.count) << c.name;
         EXPECT_EQ(run.unread, "") << c.name;
     }
 }
 
 TEST(MaterialProperties, AMissingFileIsCreatedEmptyWhenRead) {
     const fs::path folder = make_scratch_folder("materials-created");
-    auto analysis = fresh_case();
-    EXPECT_EQ(velmora::input::load_property_file(*analysis, folder), FileContent::absent);
+    AnalysisCase analysis{};
+    EXPECT_EQ(velmora::input::load_property_file(analysis, folder), FileContent::absent);
     ASSERT_TRUE(fs::exists(folder / "PROPERTY"));
     EXPECT_EQ(fs::file_size(folder / "PROPERTY"), 0u);
 
     // A folder where nothing can be created: the file simply counts as absent.
-    EXPECT_EQ(velmora::input::load_property_file(*analysis, folder / "no such folder"), FileContent::absent);
+    EXPECT_EQ(velmora::input::load_property_file(analysis, folder / "no such folder"), FileContent::absent);
 }
 
 TEST(MaterialProperties, FileValuesMayBeSpreadOverLinesWithCommasAndRepeats) {
@@ -192,30 +190,20 @@ TEST(MaterialProperties, FileValuesMayBeSpreadOverLinesWithCommasAndRepeats) {
                "181E9, 10.3e9\r\n0.28 7.17D9 0.02e-6 22.5e-6 0 .6\r\n1.25E-4 and a remark\r\n"
                "3*1.5\r\n"
                "5*2 0.25\r\n");
-    auto analysis = fresh_case();
-    ASSERT_EQ(velmora::input::load_property_file(*analysis, folder), FileContent::readable);
-    const auto& m = analysis->materials;
-    EXPECT_EQ(analysis->material_count, 2);
-    EXPECT_EQ(m.e11[1], 181e9f);
-    EXPECT_EQ(m.e22[1], 10.3e9f);
-    EXPECT_EQ(m.nu12[1], 0.28f);
-    EXPECT_EQ(m.g12[1], 7.17e9f);
-    EXPECT_EQ(m.alp11[1], 0.02e-6f);
-    EXPECT_EQ(m.alp22[1], 22.5e-6f);
-    EXPECT_EQ(m.beta11[1], 0.0f);
-    EXPECT_EQ(m.beta22[1], 0.6f);
-    EXPECT_EQ(m.thickness[1], 1.25e-4f);
-    EXPECT_EQ(m.e11[2], 1.5f);
-    EXPECT_EQ(m.g12[2], 2.0f);
-    EXPECT_EQ(m.thickness[2], 0.25f);
+    AnalysisCase analysis{};
+    ASSERT_EQ(velmora::input::load_property_file(analysis, folder), FileContent::readable);
+    EXPECT_EQ(analysis.material_count, 2);
+    EXPECT_TRUE(same_value(analysis.materials[1],
+                           Material{181e9f, 10.3e9f, 0.28f, 7.17e9f, 0.02e-6f, 22.5e-6f, 0.0f, 0.6f, 1.25e-4f}));
+    EXPECT_TRUE(same_value(analysis.materials[2], Material{1.5f, 1.5f, 1.5f, 2, 2, 2, 2, 2, 0.25f}));
 }
 
 TEST(MaterialProperties, FileDataIsEchoedConfirmedAndRewritten) {
     const fs::path folder = make_scratch_folder("materials-from-file");
     write_file(folder / "PROPERTY", "1\r\n181e9 10.3e9 .3 7.17e9 0.02e-6 22.5e-6 0 0.6 0.005\r\n");
-    auto analysis = fresh_case();
+    AnalysisCase analysis{};
     // A wrong confirmation answer shows both tables again.
-    const auto run = run_scripted(*analysis, "Y\nok\nY\n", material_block(folder));
+    const auto run = run_scripted(analysis, "Y\nok\nY\n", material_block(folder));
     ASSERT_FALSE(run.failure) << run.failure->message();
     const std::string tables = std::string("\n   THE   1 MATERIALS PROPERTIES INPUT:\n\n") +
                                texts::MATERIAL_TABLE_HEADING + "  1  0.181E+12  0.103E+11  0.30  0.717E+10\n" +
@@ -227,23 +215,23 @@ TEST(MaterialProperties, FileDataIsEchoedConfirmedAndRewritten) {
     // Rewritten in the program's own form, read back to the same values.
     const std::string saved = read_file(folder / "PROPERTY");
     EXPECT_NE(saved.find("\r\n"), std::string::npos);
-    auto reread = fresh_case();
-    ASSERT_EQ(velmora::input::load_property_file(*reread, folder), FileContent::readable);
-    EXPECT_TRUE(same_materials(*reread, *analysis, 1));
+    AnalysisCase reread{};
+    ASSERT_EQ(velmora::input::load_property_file(reread, folder), FileContent::readable);
+    EXPECT_TRUE(same_materials(reread, analysis, 1));
 }
 
 TEST(MaterialProperties, NoAtConfirmationLeadsToKeyboardEntryNotToTheFile) {
     const fs::path folder = make_scratch_folder("materials-no");
     write_file(folder / "PROPERTY", "1\r\n9*7\r\n");
-    auto analysis = fresh_case();
-    const auto run = run_scripted(*analysis, "Y\nN\n1\n" + ONE_MATERIAL + "Y\n", material_block(folder));
+    AnalysisCase analysis{};
+    const auto run = run_scripted(analysis, "Y\nN\n1\n" + ONE_MATERIAL + "Y\n", material_block(folder));
     ASSERT_FALSE(run.failure) << run.failure->message();
     const std::size_t question = run.out.find(texts::IS_THIS_CORRECT);
     ASSERT_NE(question, std::string::npos);
     const std::string after = run.out.substr(question + std::string(texts::IS_THIS_CORRECT).size());
     EXPECT_EQ(after.rfind(std::string(texts::NUMBER_OF_MATERIALS) + texts::SERVICE_TEMPERATURE_NOTE, 0), 0u);
     EXPECT_EQ(count_of(run.out, "READ MATERIAL PROPERTIES FROM FILE?"), 1);
-    EXPECT_EQ(analysis->materials.e11[1], 181e9f);
+    EXPECT_EQ(analysis.materials[1].e11, 181e9f);
 }
 
 TEST(MaterialProperties, SavingReplacesTheWholeFile) {
@@ -253,10 +241,10 @@ TEST(MaterialProperties, SavingReplacesTheWholeFile) {
     const fs::path new_folder = make_scratch_folder("materials-replace-new");
     write_file(old_folder / "PROPERTY", "4\r\n9*1\r\n9*2\r\n9*3\r\n9*4\r\n");
     const std::string two = "2\n" + ONE_MATERIAL + ONE_MATERIAL + "Y\n";
-    auto analysis = fresh_case();
-    ASSERT_FALSE(run_scripted(*analysis, "Y\nN\n" + two, material_block(old_folder)).failure);
-    auto other = fresh_case();
-    ASSERT_FALSE(run_scripted(*other, "N\n" + two, material_block(new_folder)).failure);
+    AnalysisCase analysis{};
+    ASSERT_FALSE(run_scripted(analysis, "Y\nN\n" + two, material_block(old_folder)).failure);
+    AnalysisCase other{};
+    ASSERT_FALSE(run_scripted(other, "N\n" + two, material_block(new_folder)).failure);
     EXPECT_EQ(read_file(old_folder / "PROPERTY"), read_file(new_folder / "PROPERTY"));
     EXPECT_FALSE(fs::exists(old_folder / "PROPERTY.new"));
 }

@@ -1,64 +1,23 @@
 #pragma once
 
-// Shared laminates for the mechanics tests: one carbon/epoxy ply material,
-// stacking sequences given in degrees, and the reduced stiffness worked out
-// by hand in double precision.
+// What the mechanics tests share beyond the case builder: a carbon/epoxy
+// material in GPa and mm, the reduced stiffness and its rotation worked out
+// by hand in double precision, and a tolerance judged against the size of
+// the quantity.
 
-#include "app/analysis_case.hpp"
+#include "model/analysis_case.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <initializer_list>
 
 namespace velmora::testing {
 
-// Carbon/epoxy in GPa, mm, 1/degree and 1/percent moisture.
-struct Material {
-    float e11 = 181.0f;
-    float e22 = 10.3f;
-    float nu12 = 0.28f;
-    float g12 = 7.17f;
-    float alp11 = 0.02e-6f;
-    float alp22 = 22.5e-6f;
-    float beta11 = 0.0f;
-    float beta22 = 0.006f;
-    float thickness = 0.125f;
-};
-
-// Degrees to radians as the dialogue converts them: pi in single precision,
-// the product in double, the quotient rounded once.
-inline float radians(float degrees) {
-    return static_cast<float>(static_cast<double>(3.1415927f) * static_cast<double>(degrees) / 180.0);
-}
-
-inline void set_material(AnalysisCase& analysis, int m, const Material& material) {
-    MaterialProperties& p = analysis.materials;
-    p.e11[m] = material.e11;
-    p.e22[m] = material.e22;
-    p.nu12[m] = material.nu12;
-    p.g12[m] = material.g12;
-    p.alp11[m] = material.alp11;
-    p.alp22[m] = material.alp22;
-    p.beta11[m] = material.beta11;
-    p.beta22[m] = material.beta22;
-    p.thickness[m] = material.thickness;
-}
-
-// A laminate of material 1 with the given ply angles, ply 1 first; the total
-// thickness is summed in ply order as the dialogue does.
-inline AnalysisCase make_laminate(std::initializer_list<float> degrees, const Material& material = {}) {
-    AnalysisCase analysis{};
-    analysis.material_count = 1;
-    set_material(analysis, 1, material);
-    for (const float angle : degrees) {
-        const int k = ++analysis.ply_count;
-        analysis.plies.material[k] = 1;
-        analysis.plies.angle_degrees[k] = angle;
-        analysis.plies.angle_radians[k] = radians(angle);
-        analysis.total_thickness += material.thickness;
-    }
-    return analysis;
+// Carbon/epoxy in GPa, mm, 1/degree and 1/percent moisture. The ply thickness
+// 0.125 mm and its sums are exact in single precision, so interface
+// coordinates can be compared exactly.
+inline model::Material carbon_epoxy_mm() {
+    return {181.0f, 10.3f, 0.28f, 7.17f, 0.02e-6f, 22.5e-6f, 0.0f, 0.006f, 0.125f};
 }
 
 // Reduced stiffness in ply axes from the engineering constants, in double.
@@ -66,7 +25,7 @@ struct HandQ {
     double q11, q12, q22, q66;
 };
 
-inline HandQ hand_q(const Material& m) {
+inline HandQ hand_q(const model::Material& m) {
     const double e1 = m.e11, e2 = m.e22, v12 = m.nu12;
     const double den = 1.0 - v12 * v12 * e2 / e1;
     return {e1 / den, v12 * e2 / den, e2 / den, static_cast<double>(m.g12)};

@@ -3,117 +3,95 @@
 // those texts placed by the column rules of each layout.
 
 #include "report/detailed_report.hpp"
-#include "support/program_runner.hpp"
+
+#include "model/limits.hpp"
+#include "support/records.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace velmora {
 namespace {
 
-using testing::make_scratch_folder;
-using testing::read_file;
+using testing::split_records;
 
 const std::string DASHES(62, '-');
 
+// The report's inputs: two materials (the second used by no ply), a
+// two-ply laminate and hand-picked stiffness, loads, strains and stresses,
+// each value chosen so that its printed text can be written down by hand.
 struct ReportCase {
-    float delta_temperature = -155.0f;
-    float delta_moisture = 0.5f;
-    float total_thickness = 0.00025f;
-    MaterialProperties materials{};
-    PerInterface z_coord{};
-    PerPly angle_degrees{};
-    LoadVector failure_loads{};
-    LoadVector thermal_resultants{};
-    LoadVector moisture_resultants{};
-    OneBased<int, MAX_PLIES> material{};
-    int material_count = 2;
-    int ply_count = 2;
-    OneBased<Matrix3, MAX_MATERIALS> q_matrix{};
-    OneBased<Matrix3, MAX_PLIES> qbar_matrix{};
-    Matrix6 abd_matrix{};
-    Matrix6 abd_inverse{};
-    StrainVector midplane_strains{};
-    FaceStresses ply_stresses_xy{};
-    FaceStresses ply_stresses_12{};
-    LoadVector unit_loads{};
-    char symmetric_answer = 'y';
-    float stress_free_temperature = 177.0f;
-    float service_temperature = 22.0f;
-    float load_factor = 12345.6f;
-    int failed_ply = 2;
+    model::AnalysisCase analysis{};
+    model::LaminateStiffness stiffness{};
+    model::FirstPlyResult result{};
 
     ReportCase() {
-        MaterialProperties& m = materials;
-        m.e11[1] = 1.81e11f, m.e22[1] = 1.03e10f, m.nu12[1] = 0.28f, m.g12[1] = 7.17e9f;
-        m.alp11[1] = -0.3e-6f, m.alp22[1] = 2.25e-5f, m.beta11[1] = 0.0f, m.beta22[1] = 0.006f;
-        m.thickness[1] = 0.000125f;
-        // Material 2 is used by no ply.
-        m.e11[2] = 5.0e10f, m.e22[2] = 2.5e10f, m.nu12[2] = 0.3f, m.g12[2] = 1.0e10f;
-        m.alp11[2] = 1.0e-6f, m.alp22[2] = -1.5e-6f, m.beta11[2] = 0.0f, m.beta22[2] = 0.0f;
-        m.thickness[2] = 0.00025f;
-        material[1] = 1, material[2] = 1;
-        angle_degrees[1] = 45.0f, angle_degrees[2] = -45.5f;
-        z_coord[1] = -0.000125f, z_coord[2] = 0.0f, z_coord[3] = 0.000125f;
-        unit_loads[1] = 1.0f, unit_loads[4] = -2.5f;
-        failure_loads[1] = 12345.6f, failure_loads[4] = -30864.0f;
-        thermal_resultants[1] = -123.4f, thermal_resultants[2] = -123.4f;
-        moisture_resultants[1] = 45.6f, moisture_resultants[2] = 45.6f;
-        q_matrix[1] = Matrix3{{Triple{{1.8181e11f, 2.9e9f, 0.0f}}, Triple{{2.9e9f, 1.0359e10f, 0.0f}},
-                               Triple{{0.0f, 0.0f, 7.17e9f}}}};
-        q_matrix[2] = Matrix3{{Triple{{5.0e10f, 7.5e9f, 0.0f}}, Triple{{7.5e9f, 2.5e10f, 0.0f}},
-                               Triple{{0.0f, 0.0f, -1.0e10f}}}};
+        model::AnalysisCase& a = analysis;
+        a.material_count = 2;
+        a.materials[1] = {1.81e11f, 1.03e10f, 0.28f, 7.17e9f, -0.3e-6f, 2.25e-5f, 0.0f, 0.006f, 0.000125f};
+        a.materials[2] = {5.0e10f, 2.5e10f, 0.3f, 1.0e10f, 1.0e-6f, -1.5e-6f, 0.0f, 0.0f, 0.00025f};
+        a.layup.symmetric_answer = 'y';
+        a.layup.ply_count = 2;
+        a.layup.plies[1] = {1, 45.0f, model::degrees_to_radians(45.0f)};
+        a.layup.plies[2] = {1, -45.5f, model::degrees_to_radians(-45.5f)};
+        a.layup.total_thickness = 0.00025f;
+        a.unit_loads[1] = 1.0f, a.unit_loads[4] = -2.5f;
+        a.environment = {177.0f, 22.0f, -155.0f, 0.5f};
+
+        model::LaminateStiffness& s = stiffness;
+        s.z[1] = -0.000125f, s.z[2] = 0.0f, s.z[3] = 0.000125f;
+        s.thermal_resultants[1] = -123.4f, s.thermal_resultants[2] = -123.4f;
+        s.moisture_resultants[1] = 45.6f, s.moisture_resultants[2] = 45.6f;
+        s.q[1] = model::Matrix3{{model::Triple{{1.8181e11f, 2.9e9f, 0.0f}}, model::Triple{{2.9e9f, 1.0359e10f, 0.0f}},
+                                 model::Triple{{0.0f, 0.0f, 7.17e9f}}}};
+        s.q[2] = model::Matrix3{{model::Triple{{5.0e10f, 7.5e9f, 0.0f}}, model::Triple{{7.5e9f, 2.5e10f, 0.0f}},
+                                 model::Triple{{0.0f, 0.0f, -1.0e10f}}}};
         // QBAR(k)(r, c) = (100 k + 10 r + c) 1e7, the (1, 3) entry negative.
         for (int k = 1; k <= 2; ++k)
             for (int r = 1; r <= 3; ++r)
                 for (int c = 1; c <= 3; ++c)
-                    qbar_matrix[k][r][c] = static_cast<float>((r == 1 && c == 3 ? -1 : 1) * (100 * k + 10 * r + c)) * 1.0e7f;
+                    s.qbar[k][r][c] = static_cast<float>((r == 1 && c == 3 ? -1 : 1) * (100 * k + 10 * r + c)) * 1.0e7f;
         // [ABD](r, c) = 10 r + c; [abd](r, c) = -(10 r + c) 1e-9.
         for (int r = 1; r <= 6; ++r)
             for (int c = 1; c <= 6; ++c) {
-                abd_matrix[r][c] = static_cast<float>(10 * r + c);
-                abd_inverse[r][c] = static_cast<float>(-(10 * r + c)) * 1.0e-9f;
+                s.abd[r][c] = static_cast<float>(10 * r + c);
+                s.abd_inverse[r][c] = static_cast<float>(-(10 * r + c)) * 1.0e-9f;
             }
-        midplane_strains = StrainVector{{0.001234f, -0.000567f, 0.0f, 1.5f, -2.25f, 0.0f}};
+
+        result.at_unit_loads = {model::CriterionResult::Outcome::ply_fails, 12345.6f, 2, 1, model::FailureMode::none};
+        result.failure_loads[1] = 12345.6f, result.failure_loads[4] = -30864.0f;
+        result.at_failure.midplane_strains = model::StrainVector{{0.001234f, -0.000567f, 0.0f, 1.5f, -2.25f, 0.0f}};
         // x-y: (100 k + 10 f + i) 1e5, SIGyy negative; 1-2: (100 k + 10 f + i) 1e3, TAU12 negative.
         for (int k = 1; k <= 2; ++k)
             for (int f = 1; f <= 2; ++f)
                 for (int i = 1; i <= 3; ++i) {
                     const float base = static_cast<float>(100 * k + 10 * f + i);
-                    ply_stresses_xy[k][f][i] = (i == 2 ? -base : base) * 1.0e5f;
-                    ply_stresses_12[k][f][i] = (i == 3 ? -base : base) * 1.0e3f;
+                    result.at_failure.stresses_xy[k][f][i] = (i == 2 ? -base : base) * 1.0e5f;
+                    result.at_failure.stresses_12[k][f][i] = (i == 3 ? -base : base) * 1.0e3f;
+                }
+        // The state under the temperature and moisture change alone is not
+        // reported: values of its own show if it is printed in place of the
+        // state at failure.
+        result.residual.midplane_strains = model::StrainVector{{0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}};
+        for (int k = 1; k <= 2; ++k)
+            for (int f = 1; f <= 2; ++f)
+                for (int i = 1; i <= 3; ++i) {
+                    result.residual.stresses_xy[k][f][i] = 7.0e6f;
+                    result.residual.stresses_12[k][f][i] = 7.0e6f;
                 }
     }
 
-    bool write(const std::filesystem::path& folder, std::ostream& err) const {
-        const MaterialProperties& m = materials;
-        return write_detailed_report(delta_temperature, delta_moisture, total_thickness, m.e11, m.e22, m.nu12,
-                                     m.g12, m.alp11, m.alp22, m.beta11, m.beta22, z_coord, m.thickness,
-                                     angle_degrees, failure_loads, thermal_resultants, moisture_resultants,
-                                     material, material_count, ply_count, q_matrix, qbar_matrix, abd_matrix,
-                                     abd_inverse, midplane_strains, ply_stresses_xy, ply_stresses_12, unit_loads,
-                                     symmetric_answer, stress_free_temperature, service_temperature, load_factor,
-                                     failed_ply, folder, err);
+    std::string write() const {
+        std::ostringstream out;
+        report::write_detailed_report(out, analysis, stiffness, result);
+        return out.str();
     }
 };
-
-std::vector<std::string> file_records(const std::string& text) {
-    std::vector<std::string> records;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t at = text.find("\r\n", start);
-        if (at == std::string::npos) {
-            records.push_back(text.substr(start) + "<no CR LF>");
-            break;
-        }
-        records.push_back(text.substr(start, at - start));
-        start = at + 2;
-    }
-    return records;
-}
 
 std::string join(std::initializer_list<std::string> pieces) {
     std::string s;
@@ -313,12 +291,10 @@ std::vector<std::string> expected_report() {
     return r;
 }
 
+std::vector<std::string> records_of(const ReportCase& report) { return split_records(report.write(), "\r\n"); }
+
 TEST(ReportDetailed, EveryRecordInOrder) {
-    const auto folder = make_scratch_folder("report-records");
-    std::ostringstream err;
-    ASSERT_TRUE(ReportCase{}.write(folder, err));
-    EXPECT_EQ(err.str(), "");
-    const std::vector<std::string> actual = file_records(read_file(folder / "Answer.txt"));
+    const std::vector<std::string> actual = records_of(ReportCase{});
     const std::vector<std::string> expected = expected_report();
     for (std::size_t i = 0; i < std::min(actual.size(), expected.size()); ++i) {
         EXPECT_EQ(actual[i], expected[i]) << "record " << i + 1;
@@ -337,48 +313,22 @@ TEST(ReportDetailed, SymmetryLineFollowsTheAnswer) {
                  {' ', "     LAMINATE IS NOT SYMMETRIC"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
-        const auto folder = make_scratch_folder("report-symmetry");
         ReportCase report;
-        report.symmetric_answer = c.answer;
-        std::ostringstream err;
-        ASSERT_TRUE(report.write(folder, err));
-        EXPECT_EQ(file_records(read_file(folder / "Answer.txt"))[22], c.line);
+        report.analysis.layup.symmetric_answer = c.answer;
+        EXPECT_EQ(records_of(report)[22], c.line);
     }
 }
 
-TEST(ReportDetailed, OverflowingFieldsShowAsterisksAndAnEarlierReportIsReplaced) {
-    const auto folder = make_scratch_folder("report-overflow");
-    testing::write_file(folder / "Answer.txt", std::string(100000, 'x'));
+TEST(ReportDetailed, OverflowingFieldsShowAsterisks) {
     ReportCase report;
-    report.materials.thickness[1] = 12.5f;  // F8.6 of the ply table overflows, F9.6 holds it
-    report.delta_moisture = 100.0f;         // F4.1 overflows
-    std::ostringstream err;
-    ASSERT_TRUE(report.write(folder, err));
-    const std::vector<std::string> records = file_records(read_file(folder / "Answer.txt"));
+    report.analysis.materials[1].thickness = 12.5f;  // F8.6 of the ply table overflows, F9.6 holds it
+    report.analysis.environment.delta_moisture = 100.0f;  // F4.1 overflows
+    const std::vector<std::string> records = records_of(report);
     ASSERT_EQ(records.size(), expected_report().size());
     EXPECT_EQ(records[15], "  1 -0.300E-06 0.225E-04 0.000E+00 0.600E-02 12.500000");
     EXPECT_EQ(records[29], "      1      1     ********      45.00");
     EXPECT_EQ(records[46], " CHANGE IN MOISTURE CONTENT = ****");
     EXPECT_EQ(records.back(), DASHES);
-}
-
-TEST(ReportDetailed, FileThatCannotBeCreatedGivesAMessageNamingIt) {
-    const auto folder = make_scratch_folder("report-unwritable");
-    std::filesystem::create_directory(folder / "Answer.txt");
-    std::ostringstream err;
-    EXPECT_FALSE(ReportCase{}.write(folder, err));
-    EXPECT_NE(err.str().find("\"Answer.txt\""), std::string::npos) << err.str();
-    EXPECT_NE(err.str().find("Is a directory"), std::string::npos) << err.str();
-}
-
-TEST(ReportDetailed, FileThatCannotBeWrittenGivesAMessageNamingIt) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to write into";
-    const auto folder = make_scratch_folder("report-full");
-    std::filesystem::create_symlink("/dev/full", folder / "Answer.txt");
-    std::ostringstream err;
-    EXPECT_FALSE(ReportCase{}.write(folder, err));
-    EXPECT_NE(err.str().find("\"Answer.txt\""), std::string::npos) << err.str();
-    EXPECT_NE(err.str().find("No space left on device"), std::string::npos) << err.str();
 }
 
 }  // namespace

@@ -30,16 +30,38 @@ std::uint32_t bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 // Reading three reals
 
 struct ThreeRealsCase {
+    const char* name;  // the test's name: letters, digits and underscores
     const char* input;
     ReadOutcome outcome;
     float values[3];
 };
 
+// GoogleTest shows the case by its name rather than as a byte dump.
+void PrintTo(const ThreeRealsCase& c, std::ostream* out) { *out << c.name; }
+
+// The input with its line ends and tabs made visible.
+std::string shown(const char* input) {
+    std::string text = "\"";
+    for (const char* p = input; *p != '\0'; ++p) {
+        if (*p == '\n')
+            text += "\\n";
+        else if (*p == '\r')
+            text += "\\r";
+        else if (*p == '\t')
+            text += "\\t";
+        else
+            text += *p;
+    }
+    return text + "\"";
+}
+
+std::string case_name(const ::testing::TestParamInfo<ThreeRealsCase>& info) { return info.param.name; }
+
 class ReadThreeReals : public ::testing::TestWithParam<ThreeRealsCase> {};
 
 TEST_P(ReadThreeReals, GivesOutcomeAndValues) {
     const ThreeRealsCase& c = GetParam();
-    SCOPED_TRACE(c.input);
+    SCOPED_TRACE(shown(c.input));
     std::istringstream in(c.input);
     float a = UNTOUCHED, b = UNTOUCHED, d = UNTOUCHED;
     EXPECT_EQ(read_free_form(in, {a, b, d}), c.outcome);
@@ -55,86 +77,93 @@ constexpr float U = UNTOUCHED;
 
 INSTANTIATE_TEST_SUITE_P(
     Separators, ReadThreeReals,
-    ::testing::Values(ThreeRealsCase{"1 2 3\n", S, {1, 2, 3}},
-                      ThreeRealsCase{"1,2,3", S, {1, 2, 3}},
-                      ThreeRealsCase{"  1 ,  2 ,3  \n", S, {1, 2, 3}},
-                      ThreeRealsCase{"1\t2\t\t3\n", S, {1, 2, 3}},
-                      ThreeRealsCase{"1\r\n2 3\r\n", S, {1, 2, 3}},
-                      ThreeRealsCase{"1\n\n   \n\t\n2\n3\n", S, {1, 2, 3}},
-                      ThreeRealsCase{"1,\n2,\n3,\n", S, {1, 2, 3}},
-                      ThreeRealsCase{"1 2 3 4 five\n", S, {1, 2, 3}}));
+    ::testing::Values(ThreeRealsCase{"blanks", "1 2 3\n", S, {1, 2, 3}},
+                      ThreeRealsCase{"commas", "1,2,3", S, {1, 2, 3}},
+                      ThreeRealsCase{"commas_between_blanks", "  1 ,  2 ,3  \n", S, {1, 2, 3}},
+                      ThreeRealsCase{"tabs", "1\t2\t\t3\n", S, {1, 2, 3}},
+                      ThreeRealsCase{"crlf_line_ends", "1\r\n2 3\r\n", S, {1, 2, 3}},
+                      ThreeRealsCase{"empty_and_blank_lines_skipped", "1\n\n   \n\t\n2\n3\n", S, {1, 2, 3}},
+                      ThreeRealsCase{"comma_before_line_end", "1,\n2,\n3,\n", S, {1, 2, 3}},
+                      ThreeRealsCase{"rest_of_line_ignored", "1 2 3 4 five\n", S, {1, 2, 3}}),
+    case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     RealForms, ReadThreeReals,
-    ::testing::Values(ThreeRealsCase{"70E9 2.5e-6 .3", S, {70e9f, 2.5e-6f, 0.3f}},
-                      ThreeRealsCase{"1d2 -1.5D-1 +4.", S, {100.0f, -0.15f, 4.0f}},
-                      ThreeRealsCase{"-0 0.000 -.0e7", S, {-0.0f, 0.0f, -0.0f}},
-                      ThreeRealsCase{"0.000000000000000000000000000001 1000000000000000000000000000000 007.50",
+    ::testing::Values(ThreeRealsCase{"exponents_and_leading_point", "70E9 2.5e-6 .3", S, {70e9f, 2.5e-6f, 0.3f}},
+                      ThreeRealsCase{"d_exponents_signs_trailing_point", "1d2 -1.5D-1 +4.", S, {100.0f, -0.15f, 4.0f}},
+                      ThreeRealsCase{"signed_zeros", "-0 0.000 -.0e7", S, {-0.0f, 0.0f, -0.0f}},
+                      ThreeRealsCase{"many_digits",
+                                     "0.000000000000000000000000000001 1000000000000000000000000000000 007.50",
                                      S,
                                      {1e-30f, 1e30f, 7.5f}},
-                      ThreeRealsCase{"3.40282347e38 -3.4028235E+38 1e-50", S, {FLT_MAX, -FLT_MAX, 0.0f}},
-                      ThreeRealsCase{"1e-45 1.17549435E-38 2E0", S, {std::numeric_limits<float>::denorm_min(),
-                                                                      FLT_MIN, 2.0f}}));
+                      ThreeRealsCase{"largest_magnitudes_and_underflow", "3.40282347e38 -3.4028235E+38 1e-50", S,
+                                     {FLT_MAX, -FLT_MAX, 0.0f}},
+                      ThreeRealsCase{"smallest_subnormal_and_normal", "1e-45 1.17549435E-38 2E0", S,
+                                     {std::numeric_limits<float>::denorm_min(), FLT_MIN, 2.0f}}),
+    case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     NullsSlashesAndRepeats, ReadThreeReals,
-    ::testing::Values(ThreeRealsCase{"1,,3", S, {1, U, 3}},
-                      ThreeRealsCase{"1, ,3", S, {1, U, 3}},
-                      ThreeRealsCase{",2,3", S, {U, 2, 3}},
-                      ThreeRealsCase{"  ,2,3", S, {U, 2, 3}},
-                      ThreeRealsCase{"1\n,3 4", S, {1, U, 3}},
-                      ThreeRealsCase{"1,\n,3", S, {1, U, 3}},
-                      ThreeRealsCase{",,,9", S, {U, U, U}},
-                      ThreeRealsCase{"1 2 /", S, {1, 2, U}},
-                      ThreeRealsCase{"1/2 3\n4 5 6", S, {1, U, U}},
-                      ThreeRealsCase{"\n/\n1 2 3", S, {U, U, U}},
-                      ThreeRealsCase{"3*2.5", S, {2.5f, 2.5f, 2.5f}},
-                      ThreeRealsCase{"1 2*-4e1", S, {1, -40, -40}},
-                      ThreeRealsCase{"2*4 5 6", S, {4, 4, 5}},
-                      ThreeRealsCase{"5*4", S, {4, 4, 4}},
-                      ThreeRealsCase{"2*,7", S, {U, U, 7}},
-                      ThreeRealsCase{"2* 7", S, {U, U, 7}},
-                      ThreeRealsCase{"1 2*", S, {1, U, U}},
-                      ThreeRealsCase{"02*1 1*3", S, {1, 1, 3}}));
+    ::testing::Values(ThreeRealsCase{"two_commas_null", "1,,3", S, {1, U, 3}},
+                      ThreeRealsCase{"blank_between_commas_null", "1, ,3", S, {1, U, 3}},
+                      ThreeRealsCase{"leading_comma_null", ",2,3", S, {U, 2, 3}},
+                      ThreeRealsCase{"blanks_then_leading_comma_null", "  ,2,3", S, {U, 2, 3}},
+                      ThreeRealsCase{"comma_starting_next_line_null", "1\n,3 4", S, {1, U, 3}},
+                      ThreeRealsCase{"comma_at_line_end_then_comma_null", "1,\n,3", S, {1, U, 3}},
+                      ThreeRealsCase{"three_nulls", ",,,9", S, {U, U, U}},
+                      ThreeRealsCase{"slash_after_two", "1 2 /", S, {1, 2, U}},
+                      ThreeRealsCase{"slash_ends_read_and_line", "1/2 3\n4 5 6", S, {1, U, U}},
+                      ThreeRealsCase{"slash_alone", "\n/\n1 2 3", S, {U, U, U}},
+                      ThreeRealsCase{"repeat_fills_all", "3*2.5", S, {2.5f, 2.5f, 2.5f}},
+                      ThreeRealsCase{"repeat_of_signed_exponent", "1 2*-4e1", S, {1, -40, -40}},
+                      ThreeRealsCase{"repeat_then_values", "2*4 5 6", S, {4, 4, 5}},
+                      ThreeRealsCase{"repeat_beyond_items", "5*4", S, {4, 4, 4}},
+                      ThreeRealsCase{"repeated_null_before_comma", "2*,7", S, {U, U, 7}},
+                      ThreeRealsCase{"repeated_null_before_blank", "2* 7", S, {U, U, 7}},
+                      ThreeRealsCase{"repeated_null_at_line_end", "1 2*", S, {1, U, U}},
+                      ThreeRealsCase{"repeat_counts_with_leading_zero_and_one", "02*1 1*3", S, {1, 1, 3}}),
+    case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     NotANumber, ReadThreeReals,
-    ::testing::Values(ThreeRealsCase{"1 abc 3", E, {1, U, U}},
-                      ThreeRealsCase{"inf 2 3", E, {U, U, U}},
-                      ThreeRealsCase{"1 nan 3", E, {1, U, U}},
-                      ThreeRealsCase{"1 -infinity 3", E, {1, U, U}},
-                      ThreeRealsCase{"0x1p3 2 3", E, {U, U, U}},
-                      ThreeRealsCase{"1 2 1e39", E, {1, 2, U}},
-                      ThreeRealsCase{"-3.4028236e38", E, {U, U, U}},
-                      ThreeRealsCase{"1e99999999999999999999", E, {U, U, U}},
-                      ThreeRealsCase{"1e 2 3", E, {U, U, U}},
-                      ThreeRealsCase{"1e+ 2 3", E, {U, U, U}},
-                      ThreeRealsCase{". 2 3", E, {U, U, U}},
-                      ThreeRealsCase{"- 2 3", E, {U, U, U}},
-                      ThreeRealsCase{"e5 2 3", E, {U, U, U}},
-                      ThreeRealsCase{"1.2.3", E, {U, U, U}},
-                      ThreeRealsCase{"1e5e5", E, {U, U, U}},
-                      ThreeRealsCase{"--1", E, {U, U, U}},
-                      ThreeRealsCase{"1+5", E, {U, U, U}},
-                      ThreeRealsCase{"1.0 2\r3", E, {1, U, U}},
-                      ThreeRealsCase{"0*5", E, {U, U, U}},
-                      ThreeRealsCase{"-2*5", E, {U, U, U}},
-                      ThreeRealsCase{"+2*5", E, {U, U, U}},
-                      ThreeRealsCase{"1.5*2", E, {U, U, U}},
-                      ThreeRealsCase{"2*3*4", E, {U, U, U}},
-                      ThreeRealsCase{"* 2 3", E, {U, U, U}},
-                      ThreeRealsCase{"2*x", E, {U, U, U}},
-                      ThreeRealsCase{"99999999999*1", E, {U, U, U}}));
+    ::testing::Values(ThreeRealsCase{"word", "1 abc 3", E, {1, U, U}},
+                      ThreeRealsCase{"inf", "inf 2 3", E, {U, U, U}},
+                      ThreeRealsCase{"nan", "1 nan 3", E, {1, U, U}},
+                      ThreeRealsCase{"minus_infinity", "1 -infinity 3", E, {1, U, U}},
+                      ThreeRealsCase{"hexadecimal", "0x1p3 2 3", E, {U, U, U}},
+                      ThreeRealsCase{"beyond_largest", "1 2 1e39", E, {1, 2, U}},
+                      ThreeRealsCase{"just_beyond_largest_negative", "-3.4028236e38", E, {U, U, U}},
+                      ThreeRealsCase{"huge_exponent", "1e99999999999999999999", E, {U, U, U}},
+                      ThreeRealsCase{"exponent_without_digits", "1e 2 3", E, {U, U, U}},
+                      ThreeRealsCase{"signed_exponent_without_digits", "1e+ 2 3", E, {U, U, U}},
+                      ThreeRealsCase{"point_alone", ". 2 3", E, {U, U, U}},
+                      ThreeRealsCase{"sign_alone", "- 2 3", E, {U, U, U}},
+                      ThreeRealsCase{"exponent_without_mantissa", "e5 2 3", E, {U, U, U}},
+                      ThreeRealsCase{"two_points", "1.2.3", E, {U, U, U}},
+                      ThreeRealsCase{"two_exponents", "1e5e5", E, {U, U, U}},
+                      ThreeRealsCase{"two_signs", "--1", E, {U, U, U}},
+                      ThreeRealsCase{"sign_inside", "1+5", E, {U, U, U}},
+                      ThreeRealsCase{"lone_carriage_return_inside_line", "1.0 2\r3", E, {1, U, U}},
+                      ThreeRealsCase{"zero_repeat_count", "0*5", E, {U, U, U}},
+                      ThreeRealsCase{"negative_repeat_count", "-2*5", E, {U, U, U}},
+                      ThreeRealsCase{"signed_repeat_count", "+2*5", E, {U, U, U}},
+                      ThreeRealsCase{"real_repeat_count", "1.5*2", E, {U, U, U}},
+                      ThreeRealsCase{"two_repeat_counts", "2*3*4", E, {U, U, U}},
+                      ThreeRealsCase{"star_without_count", "* 2 3", E, {U, U, U}},
+                      ThreeRealsCase{"repeat_of_word", "2*x", E, {U, U, U}},
+                      ThreeRealsCase{"repeat_count_beyond_32_bits", "99999999999*1", E, {U, U, U}}),
+    case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     EndOfInput, ReadThreeReals,
-    ::testing::Values(ThreeRealsCase{"", EOI, {U, U, U}},
-                      ThreeRealsCase{"\n\n  \n", EOI, {U, U, U}},
-                      ThreeRealsCase{"1 2", EOI, {1, 2, U}},
-                      ThreeRealsCase{"1\n2\n", EOI, {1, 2, U}},
-                      ThreeRealsCase{"2*8", EOI, {8, 8, U}},
-                      ThreeRealsCase{"1,", EOI, {1, U, U}},
-                      ThreeRealsCase{"1 2 3\r", S, {1, 2, 3}}));
+    ::testing::Values(ThreeRealsCase{"nothing", "", EOI, {U, U, U}},
+                      ThreeRealsCase{"only_empty_lines", "\n\n  \n", EOI, {U, U, U}},
+                      ThreeRealsCase{"two_of_three_unterminated", "1 2", EOI, {1, 2, U}},
+                      ThreeRealsCase{"two_of_three_lines", "1\n2\n", EOI, {1, 2, U}},
+                      ThreeRealsCase{"repeat_of_two", "2*8", EOI, {8, 8, U}},
+                      ThreeRealsCase{"comma_at_the_end", "1,", EOI, {1, U, U}},
+                      ThreeRealsCase{"carriage_return_at_the_end", "1 2 3\r", S, {1, 2, 3}}),
+    case_name);
 
 // A typed real is rounded once, straight to single precision, never through
 // double precision first.

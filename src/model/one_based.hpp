@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-namespace velmora {
+namespace velmora::model {
 
 // Fixed-capacity array indexed from 1, as materials, plies, interfaces and
 // components are numbered on the console and in the files. Indexing with 0 or
@@ -31,4 +31,4 @@ struct OneBased {
     friend constexpr bool operator==(const OneBased&, const OneBased&) = default;
 };
 
-}  // namespace velmora
+}  // namespace velmora::model

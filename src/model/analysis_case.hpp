@@ -1,0 +1,91 @@
+#pragma once
+
+#include "model/limits.hpp"
+#include "model/one_based.hpp"
+#include "model/vectors.hpp"
+
+namespace velmora::model {
+
+enum class AnalysisMode : int { unit_loads = 1, failure_envelope = 2 };
+enum class FailureCriterion : int { maximum_stress = 1, tsai_hill = 2, tsai_wu = 3 };
+
+// Elastic, hygrothermal and thickness data of one material; every ply of the
+// material has its thickness.
+struct Material {
+    float e11 = 0.0f;
+    float e22 = 0.0f;
+    float nu12 = 0.0f;
+    float g12 = 0.0f;
+    float alpha11 = 0.0f;
+    float alpha22 = 0.0f;
+    float beta11 = 0.0f;
+    float beta22 = 0.0f;
+    float thickness = 0.0f;
+
+    friend bool operator==(const Material&, const Material&) = default;
+};
+
+// The five strengths of one material, all positive magnitudes.
+struct Strengths {
+    float sig11_plus = 0.0f;
+    float sig11_minus = 0.0f;
+    float sig22_plus = 0.0f;
+    float sig22_minus = 0.0f;
+    float sig12 = 0.0f;
+
+    friend bool operator==(const Strengths&, const Strengths&) = default;
+};
+
+using MaterialTable = OneBased<Material, MAX_MATERIALS>;
+using StrengthTable = OneBased<Strengths, MAX_MATERIALS>;
+
+struct Ply {
+    int material = 0;
+    float angle_degrees = 0.0f;
+    float angle_radians = 0.0f;
+
+    friend bool operator==(const Ply&, const Ply&) = default;
+};
+
+// The stacking sequence, ply 1 first (at the bottom face, z = -H/2). A
+// symmetric laminate is held whole, its mirrored half included.
+struct Layup {
+    char symmetric_answer = '\0';  // as typed or stored: Y or y for a symmetric laminate
+    int ply_count = 0;
+    OneBased<Ply, MAX_PLIES> plies;
+    float total_thickness = 0.0f;
+
+    bool symmetric() const { return symmetric_answer == 'Y' || symmetric_answer == 'y'; }
+};
+
+// Temperatures and moisture; the changes are formed once, where they are entered.
+struct Environment {
+    float stress_free_temperature = 0.0f;
+    float service_temperature = 0.0f;
+    float delta_temperature = 0.0f;
+    float delta_moisture = 0.0f;
+};
+
+// The two resultants (positions 1 to 6 in LoadVector order) spanning an envelope.
+struct ResultantPair {
+    int first = 0;
+    int second = 0;
+};
+
+// Everything a run is asked: the analysis, the materials and their
+// strengths, the laminate, the loading and the environment.
+struct AnalysisCase {
+    AnalysisMode mode = AnalysisMode::unit_loads;
+    FailureCriterion criterion = FailureCriterion::maximum_stress;
+    int material_count = 0;
+    MaterialTable materials;
+    StrengthTable strengths;
+    Layup layup;
+    LoadVector unit_loads;     // mode 1; all zero in mode 2
+    ResultantPair envelope;    // mode 2
+    Environment environment;
+
+    const Material& material_of_ply(int ply) const { return materials[layup.plies[ply].material]; }
+};
+
+}  // namespace velmora::model
