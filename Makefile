@@ -3,19 +3,27 @@
 BUILD_DIR ?= build
 RUN_DIR ?= run
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+EXAMPLES := PROPERTY FSTRS.DAT LAMINATE
 
-.PHONY: build run test clean
+.PHONY: configure build run test clean
 
-build:
+configure:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The program alone: a compiler and CMake are all it needs.
+build: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target velmora
+
+# The example data go into the run folder only where it lacks them, so what a
+# user typed in an earlier run stays.
 run: build
 	mkdir -p $(RUN_DIR)
-	cp examples/PROPERTY examples/FSTRS.DAT examples/LAMINATE $(RUN_DIR)/
+	for f in $(EXAMPLES); do [ -e $(RUN_DIR)/$$f ] || cp examples/$$f $(RUN_DIR)/; done
 	cd $(RUN_DIR) && ../$(BUILD_DIR)/velmora
 
-test: build
+test:
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DVELMORA_REQUIRE_TESTS=ON
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 clean:
