@@ -44,6 +44,16 @@ void run_envelope(text::Console& console, const std::filesystem::path& folder,
     report::write_envelope_done(console.out);
 }
 
+// Whether everything written to the console reached it; when it did not
+// (standard output on a full device, a closed pipe), the one line on
+// standard error says so.
+bool console_written(text::Console& console) {
+    console.out.flush();
+    if (console.out) return true;
+    console.err << "velmora: standard output could not be written; what the console shows is incomplete\n";
+    return false;
+}
+
 }  // namespace
 
 int run_program(text::Console& console, const std::filesystem::path& folder) {
@@ -60,8 +70,9 @@ int run_program(text::Console& console, const std::filesystem::path& folder) {
         console.err << error.what() << '\n';
         return error.exit_status();
     }
+    if (!console_written(console)) return 1;
     text::pause_for_enter(console);
-    return 0;
+    return console_written(console) ? 0 : 1;
 }
 
 }  // namespace velmora::app

@@ -1,10 +1,13 @@
 #include "failure/failure_envelope.hpp"
 
 #include "failure/criterion.hpp"
+#include "failure/finite_state.hpp"
 #include "mechanics/laminate_response.hpp"
+#include "model/error.hpp"
 #include "model/limits.hpp"
 
 #include <cmath>
+#include <string>
 
 namespace velmora::failure {
 
@@ -80,41 +83,51 @@ float edge_step(float factor) {
     return std::fabs(rounded(static_cast<double>(factor) / static_cast<double>(STEPS_PER_EDGE)));
 }
 
-// The failure a direction names: its own, or when no face fails in it, that
-// of the direction before it.
-void name_failure(const CriterionResult& result, EnvelopePoint& named) {
-    switch (result.outcome) {
-    case CriterionResult::Outcome::ply_fails:
-        named.residual_failure = false;
-        named.failed_ply = result.ply;
-        named.failure_mode = result.mode;
-        break;
-    case CriterionResult::Outcome::residual_failure:
-        named.residual_failure = true;
-        named.failed_ply = result.ply;
-        named.failure_mode = result.mode;
-        break;
-    case CriterionResult::Outcome::no_failure:
-        break;
-    }
+// The failure a direction names in its point.
+void name_failure(const CriterionResult& result, EnvelopePoint& point) {
+    point.residual_failure = result.outcome == CriterionResult::Outcome::residual_failure;
+    point.failed_ply = result.ply;
+    point.failure_mode = result.mode;
+}
+
+// Where a load direction lies, for the message that ends a run in which it
+// cannot be analysed: a half-axis (`axis_load` +1 or -1 on resultant
+// `resultant`) or point `point` of the envelope.
+struct Direction {
+    int point = 0;
+    int resultant = 0;
+    float axis_load = 0.0f;
+};
+
+std::string describe(const Direction& direction) {
+    if (direction.point != 0) return "in load direction " + std::to_string(direction.point) + " of the failure envelope";
+    return std::string("along ") + (direction.axis_load < 0.0f ? "-" : "+") +
+           std::string(model::RESULTANT_NAMES[direction.resultant]);
 }
 
 // The criterion in one load direction: `first_load` and `second_load` on the
 // two chosen resultants, the others zero, on top of the residual stresses.
+// A direction whose stresses are not finite, or in which no ply fails at any
+// factor, cannot be analysed.
 class DirectionRun {
 public:
     DirectionRun(const model::AnalysisCase& analysis, const model::LaminateStiffness& stiffness,
                  const model::FaceStresses& residual_12)
         : analysis_(analysis), stiffness_(stiffness), residual_12_(residual_12) {}
 
-    CriterionResult operator()(float first_load, float second_load) const {
+    CriterionResult operator()(float first_load, float second_load, const Direction& direction) const {
         model::LoadVector loads{};
         loads[analysis_.envelope.first] = first_load;
         loads[analysis_.envelope.second] = second_load;
         const model::LaminateResponse response =
             mechanics::laminate_response(analysis_.layup, stiffness_, loads, mechanics::NO_HYGROTHERMAL_LOADING);
-        return evaluate_criterion(analysis_.criterion,
-                                  {analysis_.layup, analysis_.strengths, response.stresses_12, residual_12_});
+        if (!detail::all_finite(response, analysis_.layup.ply_count))
+            throw model::UnanalysableCase("the ply stresses " + describe(direction) + " are not finite");
+        const CriterionResult result = evaluate_criterion(
+            analysis_.criterion, {analysis_.layup, analysis_.strengths, response.stresses_12, residual_12_});
+        if (result.outcome == CriterionResult::Outcome::no_failure)
+            throw model::UnanalysableCase("no ply fails " + describe(direction) + ", whatever the load factor");
+        return result;
     }
 
 private:
@@ -129,28 +142,31 @@ model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis,
                                        const model::LaminateStiffness& stiffness) {
     const model::LaminateResponse residual = mechanics::laminate_response(
         analysis.layup, stiffness, model::LoadVector{}, mechanics::hygrothermal_loading(analysis.environment, stiffness));
+    if (!detail::all_finite(residual, analysis.layup.ply_count))
+        throw model::UnanalysableCase("the stresses of the temperature and moisture change are not finite");
     const DirectionRun run(analysis, stiffness, residual.stresses_12);
 
     model::EnvelopeResult envelope{};
-    EnvelopePoint named{};
 
     // The four half-axes; a residual failure on any of them ends the analysis.
     struct AxisRun {
-        float first_load;
-        float second_load;
+        bool on_first;  // the load is on the first resultant, else on the second
+        float load;
         float AxisFactors::*factor;
     };
-    constexpr AxisRun AXIS_RUNS[] = {{1.0f, 0.0f, &AxisFactors::first_plus},
-                                     {-1.0f, 0.0f, &AxisFactors::first_minus},
-                                     {0.0f, 1.0f, &AxisFactors::second_plus},
-                                     {0.0f, -1.0f, &AxisFactors::second_minus}};
+    constexpr AxisRun AXIS_RUNS[] = {{true, 1.0f, &AxisFactors::first_plus},
+                                     {true, -1.0f, &AxisFactors::first_minus},
+                                     {false, 1.0f, &AxisFactors::second_plus},
+                                     {false, -1.0f, &AxisFactors::second_minus}};
     for (const AxisRun& axis_run : AXIS_RUNS) {
-        const CriterionResult result = run(axis_run.first_load, axis_run.second_load);
+        const int resultant = axis_run.on_first ? analysis.envelope.first : analysis.envelope.second;
+        const CriterionResult result = run(axis_run.on_first ? axis_run.load : 0.0f,
+                                           axis_run.on_first ? 0.0f : axis_run.load,
+                                           Direction{0, resultant, axis_run.load});
         if (result.outcome == CriterionResult::Outcome::residual_failure) {
             envelope.residual_failure = true;
             return envelope;
         }
-        name_failure(result, named);
         envelope.axis.*axis_run.factor = result.factor;
     }
 
@@ -166,13 +182,21 @@ model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis,
             const float first_load = load_of(std::cos(direction_angle), e.first_load);
             const float second_load = load_of(std::sin(direction_angle), e.second_load);
 
-            // Whatever the criterion returns is recorded, a residual failure too.
-            const CriterionResult result = run(first_load, second_load);
-            name_failure(result, named);
+            // Whatever the criterion returns is recorded, a residual failure too:
+            // its point holds the smallest failure load found before the face
+            // that stopped the run.
+            const CriterionResult result = run(first_load, second_load, Direction{k, 0, 0.0f});
             EnvelopePoint& point = envelope.points[k];
-            point = named;
-            point.first_value = rounded(static_cast<double>(result.factor) * static_cast<double>(first_load));
-            point.second_value = rounded(static_cast<double>(result.factor) * static_cast<double>(second_load));
+            name_failure(result, point);
+            // A direction whose residual stresses alone fail a ply before any
+            // face gave a factor fails at zero load: its point is the origin.
+            const bool fails_unloaded = point.residual_failure && !std::isfinite(result.factor);
+            const float factor = fails_unloaded ? 0.0f : result.factor;
+            point.first_value = rounded(static_cast<double>(factor) * static_cast<double>(first_load));
+            point.second_value = rounded(static_cast<double>(factor) * static_cast<double>(second_load));
+            if (!std::isfinite(point.first_value) || !std::isfinite(point.second_value))
+                throw model::UnanalysableCase("the failure loads " + describe(Direction{k, 0, 0.0f}) +
+                                              " are not finite");
 
             // The next direction aims at the next position of the walk (after
             // the last point too; that position is not used).

@@ -26,6 +26,13 @@ bool all_finite(const Values& values) {
 }  // namespace
 
 model::LaminateStiffness laminate_stiffness(const model::AnalysisCase& analysis) {
+    const model::Environment& environment = analysis.environment;
+    if (!std::isfinite(environment.delta_temperature))
+        throw model::UnanalysableCase(
+            "the change in temperature is not finite (check the stress-free and service temperatures)");
+    if (!std::isfinite(environment.delta_moisture))
+        throw model::UnanalysableCase("the change in moisture content is not finite");
+
     const model::Layup& layup = analysis.layup;
     model::LaminateStiffness s{};
     for (int m = 1; m <= analysis.material_count; ++m) s.q[m] = reduced_stiffness(analysis.materials[m]);
@@ -42,14 +49,20 @@ model::LaminateStiffness laminate_stiffness(const model::AnalysisCase& analysis)
     s.z = interface_coordinates(layup, analysis.materials);
     s.abd = abd_matrix(layup.ply_count, s.z, s.qbar);
     s.abd_inverse = inverse_of(s.abd);
-    s.thermal_resultants = hygrothermal_resultants(layup.ply_count, analysis.environment.delta_temperature,
+    s.thermal_resultants = hygrothermal_resultants(layup.ply_count, environment.delta_temperature,
                                                    s.qbar, s.alpha_xy, s.z);
-    s.moisture_resultants = hygrothermal_resultants(layup.ply_count, analysis.environment.delta_moisture,
+    s.moisture_resultants = hygrothermal_resultants(layup.ply_count, environment.delta_moisture,
                                                     s.qbar, s.beta_xy, s.z);
 
-    if (!all_finite(s.abd) || !all_finite(s.abd_inverse) || !all_finite(s.thermal_resultants) ||
-        !all_finite(s.moisture_resultants))
-        throw SingularLaminate();
+    if (!all_finite(s.abd) || !all_finite(s.abd_inverse)) throw SingularLaminate();
+    if (!all_finite(s.thermal_resultants))
+        throw model::UnanalysableCase(
+            "the thermal stress and moment resultants are not finite (check the thermal expansion "
+            "coefficients and the change in temperature)");
+    if (!all_finite(s.moisture_resultants))
+        throw model::UnanalysableCase(
+            "the moisture stress and moment resultants are not finite (check the moisture expansion "
+            "coefficients and the change in moisture content)");
     return s;
 }
 

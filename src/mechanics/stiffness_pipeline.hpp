@@ -18,9 +18,10 @@ public:
 // The laminate's stiffness quantities, once per run: [Q] of each material,
 // [QBAR] and expansion coefficients of each ply in laminate axes, the
 // interface coordinates, [ABD] and [abd], and the thermal and moisture
-// resultants. Throws SingularLaminate when [abd] or the resultants are not
-// finite (a zero or non-finite pivot from degenerate moduli, Poisson ratios
-// or thicknesses).
+// resultants. Throws SingularLaminate when [ABD] or [abd] are not finite (a
+// zero or non-finite pivot from degenerate moduli, Poisson ratios or
+// thicknesses), and model::UnanalysableCase when the temperature or moisture
+// change or their resultants are not finite.
 model::LaminateStiffness laminate_stiffness(const model::AnalysisCase& analysis);
 
 }  // namespace velmora::mechanics

@@ -18,4 +18,13 @@ private:
     int exit_status_;
 };
 
+// A case the program cannot analyse: a quantity it would have to print or
+// compare is not finite, or no ply fails at any load factor. The cause ends
+// the run like any other error; nothing is written for such a case.
+class UnanalysableCase : public Error {
+public:
+    explicit UnanalysableCase(const std::string& cause)
+        : Error("velmora: " + cause + "; the case cannot be analysed") {}
+};
+
 }  // namespace velmora::model

@@ -4,13 +4,16 @@
 #include "model/response.hpp"
 #include "model/vectors.hpp"
 
+#include <limits>
+
 namespace velmora::model {
 
 // The stress component that fails first under the maximum stress criterion.
 enum class FailureMode : int { none = 0, fiber = 1, matrix = 2, shear = 3 };
 
 // Factor a criterion run starts from; it stays when no ply face gives one.
-inline constexpr float NO_FAILURE_FACTOR = 1.0e20f;
+// Every finite factor, however large, replaces it.
+inline constexpr float NO_FAILURE_FACTOR = std::numeric_limits<float>::infinity();
 
 // What one criterion run finds for a load case: the factor on the mechanical
 // stresses at which the residual plus factor x mechanical stresses first reach
@@ -52,14 +55,13 @@ struct AxisFactors {
 };
 
 // One load direction of the envelope: the two resultants at first-ply failure
-// and the failure named for it. A direction in which no face fails names the
-// failure of the direction before it.
+// and the ply that fails there.
 struct EnvelopePoint {
     float first_value = 0.0f;
     float second_value = 0.0f;
     bool residual_failure = false;  // the residual stresses alone fail a ply here
     int failed_ply = 0;
-    FailureMode failure_mode = FailureMode::none;
+    FailureMode failure_mode = FailureMode::none;  // maximum stress only
 };
 
 // Mode 2: the failure envelope in the plane of two resultants.

@@ -153,3 +153,68 @@ TEST(RunSequence, ResultFileThatCannotBeCreatedEndsTheRunWithStatusOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tiny, huge and non-finite numbers: a case the program cannot analyse ends
+// like a singular laminate (one line naming the cause, status 1, no pause,
+// no result file); tiny loads that it can analyse get their true factor.
+TEST(RunSequence, NumbersBeyondRangeEndTheRunNamingTheCause) {
+    const struct {
+        const char* name;
+        std::string input;
+        std::string message;  // empty: the run ends normally
+    } cases[] = {
+        {"unit loads of 1e-30", "1\n" + MATERIALS + "1e-30 0 0 0 0 0\nY\n" + NO_CHANGE + "2\n\n", ""},
+        {"unit loads of 3e38", "1\n" + MATERIALS + "3e38 0 0 0 0 0\nY\n" + NO_CHANGE + "2\n\n",
+         "velmora: the ply stresses of the unit loads are not finite (check the size of the unit loads); "
+         "the case cannot be analysed\n"},
+        {"temperatures of +-3e38", mode1_input("3e38\n-3e38\n0\nY\n"),
+         "velmora: the change in temperature is not finite (check the stress-free and service temperatures); "
+         "the case cannot be analysed\n"},
+        {"envelope, temperatures of +-3e38", mode2_input("-3e38\n3e38\n0\nY\n"),
+         "velmora: the change in temperature is not finite (check the stress-free and service temperatures); "
+         "the case cannot be analysed\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = make_scratch_folder("beyond-range");
+        const ProgramRun run = run_program(folder, c.input);
+        if (c.message.empty()) {
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.err, "");
+            // The true factor of a 1e-30 load, not the 0.100E+21 of a search
+            // that never left its starting value, and a real ply.
+            EXPECT_NE(run.out.find("  PLY NUMBER  2 IS PREDICTED TO FAIL IF UNIT\n"
+                                   "  LOADS ARE INCREASED BY A FACTOR OF   0.187E+36\n"),
+                      std::string::npos)
+                << run.out;
+            EXPECT_TRUE(fs::exists(folder / "Answer.txt"));
+            continue;
+        }
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.message);
+        EXPECT_FALSE(ends_with(run.out, PAUSE_PROMPT));
+        EXPECT_FALSE(fs::exists(folder / "Answer.txt"));
+        EXPECT_FALSE(fs::exists(folder / "Envelop.txt"));
+    }
+}
+
+// Standard output on a full device: the run cannot show its questions or
+// results, so it ends with status 1 and says so on standard error; the
+// result file it wrote stays.
+TEST(RunSequence, ConsoleThatCannotBeWrittenEndsWithStatusOne) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "this system has no /dev/full";
+    const auto folder = make_scratch_folder("full-console");
+    write_file(folder / "stdin.txt", mode1_input(NO_CHANGE));
+    const std::string command = "cd '" + folder.string() + "' && '" VELMORA_EXECUTABLE
+                                "' <stdin.txt >/dev/full 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(read_file(folder / "stderr.txt"),
+              "velmora: standard output could not be written; what the console shows is incomplete\n");
+    EXPECT_TRUE(fs::exists(folder / "Answer.txt"));
+}
+
+}  // namespace

@@ -191,11 +191,10 @@ TEST(FailureEnvelope, EachEdgeAimsWithItsOwnAxisFactors) {
     expect_points_aim_at_the_diamond(envelope);
 }
 
-TEST(FailureEnvelope, DirectionWithoutFailureNamesTheFailureOfTheDirectionBefore) {
+TEST(FailureEnvelope, FactorsBeyondAnyBoundAreTakenAsTheyAre) {
     // A cross-ply whose strengths in compression and shear are so high that
-    // their factors lie beyond NO_FAILURE_FACTOR: under biaxial compression
-    // of Nxx and Nyy no face fails, while near the half-axes the Poisson
-    // effect still puts fibres of one ply in tension.
+    // under biaxial compression of Nxx and Nyy the factors reach 1e26: they
+    // are true factors, and each such direction names its own failing ply.
     AnalysisCase analysis =
         make_case({0, 90, 90, 0}, carbon_epoxy(), {1500.0e6f, 1.0e30f, 40.0e6f, 1.0e30f, 1.0e30f});
     analysis.criterion = FailureCriterion::maximum_stress;
@@ -203,22 +202,39 @@ TEST(FailureEnvelope, DirectionWithoutFailureNamesTheFailureOfTheDirectionBefore
     const EnvelopeResult envelope = envelope_of(analysis);
     ASSERT_FALSE(envelope.residual_failure);
 
-    int without_failure = 0;
-    for (int k = 2; k <= model::ENVELOPE_POINTS; ++k) {
+    int beyond_1e20 = 0;
+    for (int k = 1; k <= model::ENVELOPE_POINTS; ++k) {
         const EnvelopePoint& point = envelope.points[k];
-        // No face fails: the factor stays NO_FAILURE_FACTOR.
-        const bool fails = std::fabs(point.first_value) < 1.0e19f && std::fabs(point.second_value) < 1.0e19f;
-        if (fails) continue;
-        ++without_failure;
-        const EnvelopePoint& before = envelope.points[k - 1];
-        ASSERT_EQ(point.failed_ply, before.failed_ply) << "point " << k;
-        ASSERT_EQ(point.failure_mode, before.failure_mode) << "point " << k;
-        ASSERT_EQ(point.residual_failure, before.residual_failure) << "point " << k;
+        ASSERT_TRUE(std::isfinite(point.first_value) && std::isfinite(point.second_value)) << "point " << k;
         ASSERT_NE(point.failed_ply, 0) << "point " << k;
+        ASSERT_NE(point.failure_mode, model::FailureMode::none) << "point " << k;
+        if (std::fabs(point.first_value) < 1.0e20f && std::fabs(point.second_value) < 1.0e20f) continue;
+        ++beyond_1e20;
         EXPECT_TRUE(point.first_value < 0.0f && point.second_value < 0.0f) << "point " << k;
     }
-    // The premise: a run of directions in the third quadrant fails nothing.
-    EXPECT_GT(without_failure, 100);
+    // The premise: a run of directions in the third quadrant fails only far out.
+    EXPECT_GT(beyond_1e20, 100);
+}
+
+TEST(FailureEnvelope, DirectionInWhichNoPlyFailsEndsTheRun) {
+    // Compressive and shear strengths at the top of single precision on a
+    // laminate 40 m thick: under biaxial compression every factor overflows,
+    // so in the third quadrant no face fails at any factor.
+    model::Material material = carbon_epoxy();
+    material.thickness = 10.0f;
+    AnalysisCase analysis = make_case({0, 90, 90, 0}, material, {1500.0e6f, 3.0e38f, 40.0e6f, 3.0e38f, 3.0e38f});
+    analysis.criterion = FailureCriterion::maximum_stress;
+    analysis.envelope = {1, 2};
+    try {
+        envelope_of(analysis);
+        ADD_FAILURE() << "no exception";
+    } catch (const model::UnanalysableCase& e) {
+        const std::string message = e.what();
+        EXPECT_EQ(message.rfind("velmora: no ply fails in load direction 10", 0), 0u) << message;
+        const std::string ending = " of the failure envelope, whatever the load factor; the case cannot be analysed";
+        EXPECT_EQ(message.substr(message.size() - ending.size()), ending) << message;
+        EXPECT_EQ(e.exit_status(), 1);
+    }
 }
 
 TEST(FailureEnvelope, ResidualFailureInAPointRunIsRecorded) {
@@ -242,6 +258,10 @@ TEST(FailureEnvelope, ResidualFailureInAPointRunIsRecorded) {
         if (!point.residual_failure) continue;
         ++residual_failures;
         EXPECT_EQ(point.failed_ply, 1);
+        // The failing face is the first one met: no factor was found before
+        // it, so the direction fails at zero load.
+        EXPECT_EQ(point.first_value, 0.0f);
+        EXPECT_EQ(point.second_value, 0.0f);
     }
     EXPECT_GT(residual_failures, 0);
     EXPECT_TRUE(envelope.points[251].residual_failure);

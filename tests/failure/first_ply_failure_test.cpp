@@ -77,26 +77,62 @@ TEST(FailureFirstPly, ResidualFailureEndsAtTheFailingFaceWithoutFailureLoads) {
     }
 }
 
-TEST(FailureFirstPly, NoUnitLoadsFailNoPly) {
-    // Without mechanical stress no face gives a factor, whether or not a
-    // temperature change leaves residual stresses.
+// A case the analysis cannot carry through ends with model::UnanalysableCase
+// naming the cause, instead of a result that looks valid.
+TEST(FailureFirstPly, CasesThatCannotBeAnalysedEndTheRunNamingTheCause) {
     const struct {
         const char* name;
+        float unit_nxx;
         float service_temperature;
-    } cases[] = {{"no temperature change", 0.0f}, {"residual stresses within the strengths", -50.0f}};
+        const char* message;
+    } cases[] = {
+        // Without mechanical stress no face gives a factor, whether or not a
+        // temperature change leaves residual stresses.
+        {"no unit load", 0.0f, 0.0f,
+         "velmora: no ply fails under the unit loads, whatever the load factor; the case cannot be analysed"},
+        {"no unit load, residual stresses within the strengths", 0.0f, -50.0f,
+         "velmora: no ply fails under the unit loads, whatever the load factor; the case cannot be analysed"},
+        // The stresses of so large a load overflow single precision.
+        {"unit load of 3e38", 3.0e38f, 0.0f,
+         "velmora: the ply stresses of the unit loads are not finite (check the size of the unit loads); "
+         "the case cannot be analysed"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AnalysisCase analysis = make_case({0, 45, -45, 90});
         set_environment(analysis, 0.0f, c.service_temperature, 0.0f);
         analysis.criterion = FailureCriterion::tsai_wu;
-        const model::FirstPlyResult result = first_ply_failure_of(analysis);
+        analysis.unit_loads[1] = c.unit_nxx;
+        try {
+            first_ply_failure_of(analysis);
+            ADD_FAILURE() << "no exception";
+        } catch (const model::UnanalysableCase& e) {
+            EXPECT_STREQ(e.what(), c.message);
+            EXPECT_EQ(e.exit_status(), 1);
+        }
+    }
+}
 
-        EXPECT_EQ(result.residual.stresses_12 == model::FaceStresses{}, c.service_temperature == 0.0f);
-        EXPECT_EQ(result.at_unit_loads.outcome, CriterionResult::Outcome::no_failure);
-        EXPECT_EQ(result.at_unit_loads.factor, model::NO_FAILURE_FACTOR);
-        EXPECT_EQ(result.at_unit_loads.ply, 0);
-        EXPECT_EQ(result.at_unit_loads.face, 0);
-        EXPECT_FALSE(result.residual_failure());
+// Unit loads so small that every factor lies far above 1e20 still get their
+// true factor, ply and failure loads: the search starts from infinity.
+TEST(FailureFirstPly, TinyUnitLoadsGetTheirTrueFactor) {
+    for (const FailureCriterion criterion :
+         {FailureCriterion::maximum_stress, FailureCriterion::tsai_hill, FailureCriterion::tsai_wu}) {
+        SCOPED_TRACE(static_cast<int>(criterion));
+        AnalysisCase unit = make_case({0, 90, 90, 0});
+        unit.criterion = criterion;
+        unit.unit_loads[1] = 1.0f;
+        AnalysisCase tiny = unit;
+        tiny.unit_loads[1] = 1.0e-30f;
+
+        const model::FirstPlyResult at_unit = first_ply_failure_of(unit);
+        const model::FirstPlyResult at_tiny = first_ply_failure_of(tiny);
+        ASSERT_EQ(at_tiny.at_unit_loads.outcome, CriterionResult::Outcome::ply_fails);
+        EXPECT_GT(at_tiny.at_unit_loads.factor, 1.0e30f);
+        EXPECT_EQ(at_tiny.at_unit_loads.ply, at_unit.at_unit_loads.ply);
+        EXPECT_EQ(at_tiny.at_unit_loads.mode, at_unit.at_unit_loads.mode);
+        // The same failure load, to the precision the scaled stresses keep.
+        EXPECT_NEAR(at_tiny.failure_loads[1], at_unit.failure_loads[1], 1.0e-4 * static_cast<double>(at_unit.failure_loads[1]));
     }
 }
 
