@@ -60,7 +60,10 @@ bool ask_number(text::Console& console, const Question& question,
     write_question(console, question);
     const text::ReadOutcome outcome = text::read_free_form(console.in, items);
     if (outcome == text::ReadOutcome::success) return true;
-    if (outcome == text::ReadOutcome::end_of_input || recovery == Recovery::none)
+    // Asking again needs the rest of the answer skipped, which an overlong
+    // answer does not allow.
+    if (outcome == text::ReadOutcome::end_of_input || outcome == text::ReadOutcome::record_too_long ||
+        recovery == Recovery::none)
         fail(question, outcome);
     return false;
 }

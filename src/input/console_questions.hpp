@@ -40,7 +40,8 @@ inline bool is_yes(char answer) { return answer == 'Y' || answer == 'y'; }
 // Writes the question and reads a one-character answer until it is Y, y, N
 // or n; every other answer (an empty line, a leading blank) gets YES_NO_ERROR
 // and the question again. `answer` receives the character as typed. Returns
-// true for yes. Throws text::InputFailure when the keyboard input has ended.
+// true for yes. Throws text::InputFailure when the keyboard input has ended or
+// the answer is longer than text::MAX_RECORD_LENGTH.
 bool ask_yes_no(text::Console& console, const Question& question, char& answer);
 bool ask_yes_no(text::Console& console, const Question& question);
 
@@ -48,7 +49,9 @@ bool ask_yes_no(text::Console& console, const Question& question);
 // when the values were read. With Recovery::ask_again, text that is not a
 // valid value returns false and the caller writes its message and asks again;
 // with Recovery::none it throws text::InputFailure. The end of the keyboard
-// input always throws: an ended stream can never answer a repeated question.
+// input and an answer longer than text::MAX_RECORD_LENGTH always throw: an
+// ended stream can never answer a repeated question, and the rest of an
+// overlong answer can never be skipped to reach the next one.
 bool ask_number(text::Console& console, const Question& question,
                 std::initializer_list<text::ReadItem> items, Recovery recovery);
 

@@ -1,19 +1,18 @@
 #include "text/console.hpp"
 
+#include "text/free_form.hpp"
 #include "text/layout.hpp"
-
-#include <string>
 
 namespace velmora::text {
 
 void pause_for_enter(Console& console) {
-    std::string line;
     for (;;) {
         write_layout(console.out, RecordEnd::console, "('  PRESS ENTER TO CONTINUE')");
         console.out.flush();
-        if (!std::getline(console.in, line)) return;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) return;
+        bool empty = false;
+        // A line beyond the record bound can never be read to its end: the
+        // pause then ends as it does at the end of input.
+        if (skip_record(console.in, empty) != ReadOutcome::success || empty) return;
     }
 }
 

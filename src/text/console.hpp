@@ -14,8 +14,8 @@ struct Console {
 };
 
 // Writes "  PRESS ENTER TO CONTINUE" and reads lines until an empty one (a
-// trailing carriage return ignored) or the end of input; any other line asks
-// again.
+// trailing carriage return ignored), the end of input or a line longer than
+// MAX_RECORD_LENGTH; any other line asks again.
 void pause_for_enter(Console& console);
 
 }  // namespace velmora::text

@@ -17,8 +17,12 @@ namespace {
 // ---------------------------------------------------------------------------
 // Characters of a free-form input, one at a time, with line ends folded into
 // one code: "\n", "\r\n" and a carriage return at the very end of the input
-// all end a line.
+// all end a line. A line longer than MAX_RECORD_LENGTH characters ends the
+// input with RECORD_TOO_LONG: no character beyond the bound is read, so an
+// endless line (a link to /dev/zero, a pipe that never sends a line end)
+// cannot keep the reader busy.
 
+constexpr int RECORD_TOO_LONG = -3;
 constexpr int LINE_END = -2;
 constexpr int INPUT_END = -1;
 
@@ -27,33 +31,50 @@ public:
     explicit CharSource(std::istream& in) : in_(in) {}
 
     int next() {
+        if (too_long_) return RECORD_TOO_LONG;
         const auto c = in_.get();
         if (c == std::istream::traits_type::eof()) return INPUT_END;
-        if (c == '\n') return LINE_END;
+        if (c == '\n') return end_line();
         if (c == '\r') {
             const auto following = in_.peek();
             if (following == '\n') {
                 in_.get();
-                return LINE_END;
+                return end_line();
             }
-            if (following == std::istream::traits_type::eof()) return LINE_END;
+            if (following == std::istream::traits_type::eof()) return end_line();
         }
+        if (line_length_ == MAX_RECORD_LENGTH) {
+            too_long_ = true;
+            return RECORD_TOO_LONG;
+        }
+        ++line_length_;
         return static_cast<unsigned char>(std::istream::traits_type::to_char_type(c));
     }
 
-    // Drops what is left of the current line, its line end included.
-    void skip_line() {
+    // Drops what is left of the current line, its line end included. Returns
+    // false when the line turns out longer than the bound.
+    bool skip_line() {
         int c = next();
-        while (c != LINE_END && c != INPUT_END) c = next();
+        while (c != LINE_END && c != INPUT_END && c != RECORD_TOO_LONG) c = next();
+        return c != RECORD_TOO_LONG;
     }
 
 private:
+    int end_line() {
+        line_length_ = 0;
+        return LINE_END;
+    }
+
     std::istream& in_;
+    std::size_t line_length_ = 0;  // characters of the current line so far
+    bool too_long_ = false;
 };
 
 bool is_blank(int c) { return c == ' ' || c == '\t'; }
 
-bool ends_value(int c) { return c == LINE_END || c == INPUT_END || is_blank(c) || c == ',' || c == '/'; }
+bool ends_line(int c) { return c == LINE_END || c == INPUT_END || c == RECORD_TOO_LONG; }
+
+bool ends_value(int c) { return ends_line(c) || is_blank(c) || c == ',' || c == '/'; }
 
 // ---------------------------------------------------------------------------
 // The text of one value, `r*value`, `r*` or `value`, taken in character by
@@ -71,8 +92,8 @@ public:
             take_repeat_count();
             return;
         }
-        const bool first = characters_ == 0;
-        ++characters_;
+        const bool first = !has_characters_;
+        has_characters_ = true;
         const bool digit = c >= '0' && c <= '9';
         if (in_exponent_) {
             if (digit) {
@@ -102,7 +123,7 @@ public:
 
     bool malformed() const { return malformed_; }
     // `r*` with nothing after it: r null values.
-    bool is_null() const { return repeat_ > 0 && characters_ == 0; }
+    bool is_null() const { return repeat_ > 0 && !has_characters_; }
     int repeat() const { return repeat_ > 0 ? repeat_ : 1; }
 
     // Optional sign and digits, within 32 bits.
@@ -189,8 +210,11 @@ private:
         repeat_ = count;
     }
 
+    // Only whether there were characters matters, never how many, and the
+    // counts below are 64-bit: a line is bounded far below their range, so no
+    // length of a value can overflow them.
     int repeat_ = 0;
-    int characters_ = 0;
+    bool has_characters_ = false;  // after the repeat count, if any
     bool malformed_ = false;
     bool signed_ = false;
     bool negative_ = false;
@@ -290,11 +314,16 @@ void end_record(std::ostream& out, const RecordBuffer& record) {
 
 ReadOutcome read_free_form(std::istream& in, std::span<const ReadItem> items) {
     CharSource source(in);
+    // The rest of the last line used is discarded; an overlong one cannot be.
+    const auto finish_line = [&source](ReadOutcome outcome) {
+        return source.skip_line() ? outcome : ReadOutcome::record_too_long;
+    };
     std::size_t next = 0;
     bool after_comma = true;  // a comma now stands for a null value
     bool inside_line = false;
     while (next < items.size()) {
         int c = source.next();
+        if (c == RECORD_TOO_LONG) return ReadOutcome::record_too_long;
         if (c == INPUT_END) return ReadOutcome::end_of_input;
         if (c == LINE_END) {
             after_comma = true;
@@ -310,32 +339,24 @@ ReadOutcome read_free_form(std::istream& in, std::span<const ReadItem> items) {
                 after_comma = true;
             continue;
         }
-        if (c == '/') {
-            source.skip_line();
-            return ReadOutcome::success;
-        }
+        if (c == '/') return finish_line(ReadOutcome::success);
 
         ValueText text;
         while (!ends_value(c)) {
             text.add(static_cast<char>(c));
             c = source.next();
         }
-        if (!store_value(text, items, next)) {
-            if (c != LINE_END && c != INPUT_END) source.skip_line();
-            return ReadOutcome::error;
-        }
+        if (c == RECORD_TOO_LONG) return ReadOutcome::record_too_long;
+        if (!store_value(text, items, next))
+            return c == LINE_END || c == INPUT_END ? ReadOutcome::error : finish_line(ReadOutcome::error);
         after_comma = c == ',';
-        if (c == '/') {
-            source.skip_line();
-            return ReadOutcome::success;
-        }
+        if (c == '/') return finish_line(ReadOutcome::success);
         if (c == LINE_END || c == INPUT_END) {
             after_comma = true;
             inside_line = false;
         }
     }
-    if (inside_line) source.skip_line();
-    return ReadOutcome::success;
+    return inside_line ? finish_line(ReadOutcome::success) : ReadOutcome::success;
 }
 
 ReadOutcome read_free_form(std::istream& in, std::initializer_list<ReadItem> items) {
@@ -350,8 +371,17 @@ ReadOutcome read_answer_character(std::istream& in, char& answer) {
         answer = ' ';
         return ReadOutcome::success;
     }
+    if (!source.skip_line()) return ReadOutcome::record_too_long;
     answer = static_cast<char>(c);
-    source.skip_line();
+    return ReadOutcome::success;
+}
+
+ReadOutcome skip_record(std::istream& in, bool& empty) {
+    CharSource source(in);
+    const int c = source.next();
+    if (c == INPUT_END) return ReadOutcome::end_of_input;
+    empty = c == LINE_END;
+    if (!empty && !source.skip_line()) return ReadOutcome::record_too_long;
     return ReadOutcome::success;
 }
 

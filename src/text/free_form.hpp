@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <istream>
 #include <ostream>
@@ -7,8 +8,13 @@
 
 namespace velmora::text {
 
-// Outcome of one free-form read.
-enum class ReadOutcome { success, end_of_input, error };
+// Outcome of one free-form read. A record (a line) longer than
+// MAX_RECORD_LENGTH characters, its line end not counted, cannot be read: the
+// reader stops at the bound, the stream is left inside that record, and the
+// rest of it can never be skipped.
+enum class ReadOutcome { success, end_of_input, error, record_too_long };
+
+inline constexpr std::size_t MAX_RECORD_LENGTH = std::size_t{1} << 20;  // 1 MiB
 
 // One item of a free-form read: where an integer or a real goes.
 struct ReadItem {
@@ -34,13 +40,23 @@ struct ReadItem {
 //   digits with or without a point, optional exponent with E or D; rounded
 //   once, to nearest, to single precision. A real beyond single-precision range,
 //   "inf", "nan" or any other text is an error.
-// Items read before an error or the end of input keep their new values.
+// - Every line the read takes, including the rest it discards, counts against
+//   MAX_RECORD_LENGTH: a longer one gives record_too_long, even after all
+//   items were read.
+// Items read before an error, an overlong record or the end of input keep
+// their new values.
 ReadOutcome read_free_form(std::istream& in, std::span<const ReadItem> items);
 ReadOutcome read_free_form(std::istream& in, std::initializer_list<ReadItem> items);
 
 // Reads one line and gives its first character, or a blank for an empty line
-// (layout (A1)). Returns end_of_input when no line is left.
+// (layout (A1)). Returns end_of_input when no line is left, record_too_long
+// (and leaves `answer` unchanged) for a line beyond MAX_RECORD_LENGTH.
 ReadOutcome read_answer_character(std::istream& in, char& answer);
+
+// Reads one line, keeping none of it, and tells whether it was empty (nothing
+// before its line end). Returns end_of_input when no line is left and
+// record_too_long for a line beyond MAX_RECORD_LENGTH.
+ReadOutcome skip_record(std::istream& in, bool& empty);
 
 // One value of a free-form write.
 struct WriteItem {

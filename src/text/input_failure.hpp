@@ -10,8 +10,9 @@ namespace velmora::text {
 
 // Raised by a keyboard read that cannot go on: a read without recovery that
 // meets text that is not a number, or any keyboard read that meets the end of
-// input, or a data file whose rows after a good count cannot be read. The run
-// ends with a one-line message on standard error.
+// input or an answer longer than MAX_RECORD_LENGTH, or a data file whose rows
+// after a good count cannot be read. The run ends with a one-line message on
+// standard error.
 class InputFailure : public model::Error {
 public:
     enum class Source { keyboard, data_file };
@@ -25,16 +26,20 @@ public:
     std::string message() const { return what(); }
 
     std::string question;  // the question being answered, or the data file and its item
-    ReadOutcome outcome;   // end_of_input or error
+    ReadOutcome outcome;   // end_of_input, error or record_too_long
     Source source;
 
 private:
     static std::string message_for(const std::string& question, ReadOutcome outcome, Source source) {
         if (source == Source::data_file) {
             if (outcome == ReadOutcome::end_of_input) return "velmora: the data file " + question + " ends too early";
+            if (outcome == ReadOutcome::record_too_long)
+                return "velmora: the data file " + question + " holds a line longer than 1 MiB";
             return "velmora: the data file " + question + " holds text that is not a number";
         }
         if (outcome == ReadOutcome::end_of_input) return "velmora: input ended while answering \"" + question + "\"";
+        if (outcome == ReadOutcome::record_too_long)
+            return "velmora: the answer to \"" + question + "\" is longer than 1 MiB";
         return "velmora: the answer to \"" + question + "\" is not a valid number";
     }
 };

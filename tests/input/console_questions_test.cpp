@@ -2,9 +2,12 @@
 
 #include "input/dialogue_harness.hpp"
 #include "input/dialogue_texts.hpp"
+#include "text/counting_input.hpp"
+#include "text/free_form.hpp"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 namespace {
@@ -111,6 +114,72 @@ TEST(NumericAnswer, RecoveryDecidesWhetherUnreadableTextEndsTheRun) {
 }
 
 void echo_two_lines(std::ostream& out, const AnalysisCase&) { out << "ECHO 1\nECHO 2\n"; }
+
+// The rest of an overlong answer can never be skipped to reach the next
+// one, so even a question that asks again after unreadable text ends the run.
+TEST(OverlongAnswer, EndsTheRunEvenWhereUnreadableTextIsAskedAgain) {
+    using velmora::text::MAX_RECORD_LENGTH;
+    constexpr Question TEMPERATURE{"ENTER STRESS-FREE TEMPERATURE (DEGS)",
+                                   "(/,'   ENTER STRESS-FREE TEMPERATURE (DEGS)')"};
+    const std::string over(MAX_RECORD_LENGTH + 1, ' ');
+    struct Case {
+        const char* name;
+        std::string input;
+        Recovery recovery;
+    };
+    const Case cases[] = {
+        {"blanks_before_the_value", over + "177\n21\n", Recovery::ask_again},
+        {"value_then_blanks", "177" + over + "\n21\n", Recovery::ask_again},
+        {"bad_text_then_blanks", "hot" + over + "\n21\n", Recovery::ask_again},
+        {"without_recovery", over + "177\n", Recovery::none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnalysisCase analysis{};
+        float temperature = 0.0f;
+        const auto run = run_scripted(analysis, c.input, [&](AnalysisCase&, Console& console) {
+            velmora::input::ask_number(console, TEMPERATURE, {temperature}, c.recovery);
+        });
+        EXPECT_EQ(run.out, "\n   ENTER STRESS-FREE TEMPERATURE (DEGS)\n");
+        ASSERT_TRUE(run.failure);
+        EXPECT_EQ(run.failure->outcome, ReadOutcome::record_too_long);
+        EXPECT_EQ(run.failure->message(),
+                  "velmora: the answer to \"ENTER STRESS-FREE TEMPERATURE (DEGS)\" is longer than 1 MiB");
+    }
+
+    // An endless line of digits at a question that asks again: the read stops
+    // one character beyond the bound.
+    velmora::testing::CountingInput endless("", '9');
+    std::istream in(&endless);
+    std::ostringstream out, err;
+    Console console{in, out, err};
+    float temperature = 0.0f;
+    try {
+        velmora::input::ask_number(console, TEMPERATURE, {temperature}, Recovery::ask_again);
+        ADD_FAILURE() << "an endless answer was accepted";
+    } catch (const velmora::text::InputFailure& failure) {
+        EXPECT_EQ(failure.outcome, ReadOutcome::record_too_long);
+    }
+    EXPECT_EQ(endless.characters_read(), MAX_RECORD_LENGTH + 1);
+}
+
+TEST(OverlongAnswer, EndsAYesNoQuestionAndABlockConfirmation) {
+    const std::string over = "y" + std::string(velmora::text::MAX_RECORD_LENGTH, 'y') + "\nY\n";
+    AnalysisCase analysis{};
+    const auto question = run_scripted(analysis, over, [](AnalysisCase&, Console& console) {
+        velmora::input::ask_yes_no(console, READ_PROPERTIES);
+    });
+    ASSERT_TRUE(question.failure);
+    EXPECT_EQ(question.failure->message(),
+              "velmora: the answer to \"READ MATERIAL PROPERTIES FROM FILE? (Y/N)\" is longer than 1 MiB");
+
+    const auto block = run_scripted(analysis, over, [](AnalysisCase& a, Console& console) {
+        velmora::input::confirm_block(console, a, echo_two_lines, WrongAnswer::repeat_echo);
+    });
+    ASSERT_TRUE(block.failure);
+    EXPECT_EQ(block.failure->question, "IS THIS CORRECT? (Y/N)");
+    EXPECT_EQ(block.failure->outcome, ReadOutcome::record_too_long);
+}
 
 TEST(BlockConfirmation, AWrongAnswerRepeatsTheEchoOrOnlyTheQuestion) {
     const std::string echo = "ECHO 1\nECHO 2\n";

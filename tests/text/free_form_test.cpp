@@ -1,5 +1,7 @@
 #include "text/free_form.hpp"
 
+#include "text/counting_input.hpp"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -14,10 +16,13 @@
 
 namespace {
 
+using velmora::testing::CountingInput;
+using velmora::text::MAX_RECORD_LENGTH;
 using velmora::text::read_answer_character;
 using velmora::text::read_free_form;
 using velmora::text::ReadItem;
 using velmora::text::ReadOutcome;
+using velmora::text::skip_record;
 using velmora::text::write_free_form;
 using velmora::text::WriteItem;
 
@@ -303,6 +308,135 @@ TEST(AnswerCharacter, IsTheFirstCharacterOfTheNextLine) {
     EXPECT_EQ(read_answer_character(in, answer), ReadOutcome::success);
     EXPECT_EQ(answer, 'n');
     EXPECT_EQ(read_answer_character(in, answer), ReadOutcome::end_of_input);
+}
+
+// ---------------------------------------------------------------------------
+// The record bound: a line of MAX_RECORD_LENGTH characters (its line end not
+// counted) reads, a longer one is refused wherever the reader meets it.
+
+constexpr auto TOO_LONG = ReadOutcome::record_too_long;
+
+// `text` padded with blanks, before it or after it, to `length` characters.
+std::string padded_before(const std::string& text, std::size_t length) {
+    return std::string(length - text.size(), ' ') + text;
+}
+std::string padded_after(const std::string& text, std::size_t length) {
+    return text + std::string(length - text.size(), ' ');
+}
+
+TEST(RecordBound, ALineAtTheBoundReadsAndOneCharacterMoreIsRefused) {
+    const std::size_t at = MAX_RECORD_LENGTH;
+    const std::size_t over = MAX_RECORD_LENGTH + 1;
+    struct Case {
+        const char* name;
+        std::string input;
+        ReadOutcome outcome;
+        float values[2];
+    };
+    const Case cases[] = {
+        {"value_at_the_end", padded_before("1 2", at) + "\n", S, {1, 2}},
+        {"value_at_the_end_over", padded_before("1 2", over) + "\n", TOO_LONG, {1, U}},
+        {"crlf_not_counted", padded_before("1 2", at) + "\r\n", S, {1, 2}},
+        {"unterminated_last_line", padded_before("1 2", at), S, {1, 2}},
+        {"one_long_token", std::string(at - 1, '0') + "7\n2\n", S, {7, 2}},
+        {"one_long_token_over", std::string(over - 1, '0') + "7\n2\n", TOO_LONG, {U, U}},
+        {"rest_after_the_values", padded_after("1 2", at) + "\n3\n", S, {1, 2}},
+        {"rest_after_the_values_over", padded_after("1 2", over) + "\n3\n", TOO_LONG, {1, 2}},
+        {"rest_after_a_slash_over", padded_after("1 /", over) + "\n", TOO_LONG, {1, U}},
+        {"rest_after_bad_text_over", padded_after("1 x", over) + "\n", TOO_LONG, {1, U}},
+        {"blank_line_over", std::string(over, ' ') + "\n1 2\n", TOO_LONG, {U, U}},
+        {"every_line_at_the_bound", padded_before("1", at) + "\n" + padded_before("2", at) + "\n", S, {1, 2}},
+        {"second_line_over", "1\n" + padded_before("2", over) + "\n", TOO_LONG, {1, U}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream in(c.input);
+        float a = UNTOUCHED, b = UNTOUCHED;
+        EXPECT_EQ(read_free_form(in, {a, b}), c.outcome);
+        EXPECT_EQ(bits(a), bits(c.values[0])) << a;
+        EXPECT_EQ(bits(b), bits(c.values[1])) << b;
+    }
+}
+
+TEST(RecordBound, HoldsForAnswerCharactersAndSkippedLines) {
+    for (const std::size_t length : {MAX_RECORD_LENGTH, MAX_RECORD_LENGTH + 1}) {
+        const bool fits = length == MAX_RECORD_LENGTH;
+        SCOPED_TRACE(length);
+        const std::string line = padded_after("yes", length) + "\r\n";
+        {
+            std::istringstream in(line + "n\n");
+            char answer = '?';
+            EXPECT_EQ(read_answer_character(in, answer), fits ? S : TOO_LONG);
+            EXPECT_EQ(answer, fits ? 'y' : '?');
+            if (fits) {
+                EXPECT_EQ(read_answer_character(in, answer), S);
+                EXPECT_EQ(answer, 'n');
+            }
+        }
+        {
+            std::istringstream in(line + "\n");
+            bool empty = true;
+            EXPECT_EQ(skip_record(in, empty), fits ? S : TOO_LONG);
+            EXPECT_FALSE(empty);
+            if (fits) {
+                EXPECT_EQ(skip_record(in, empty), S);
+                EXPECT_TRUE(empty);
+                EXPECT_EQ(skip_record(in, empty), EOI);
+            }
+        }
+    }
+}
+
+// An endless line (a data file linked to /dev/zero, a pipe that never sends a
+// line end) or a token of any length: the reader takes one character beyond
+// the bound and stops, never reading on to the end of the line. A token of
+// 3 GiB digits followed by a line end is refused in the same way, long before
+// any count could reach 2^31.
+TEST(RecordBound, AnEndlessLineOrAHugeTokenEndsTheReadAtTheBound) {
+    constexpr std::uint64_t THREE_GIB = std::uint64_t{3} << 30;
+    enum class Reader { integer, two_reals, answer_character, skipped_record };
+    struct Case {
+        const char* name;
+        std::string prefix;  // earlier lines and the start of the endless line
+        char filler;
+        std::uint64_t filler_count;
+        Reader reader;
+    };
+    const Case cases[] = {
+        {"nul_bytes", "", '\0', CountingInput::ENDLESS, Reader::integer},
+        {"nul_bytes_after_a_line", "4\n", '\0', CountingInput::ENDLESS, Reader::two_reals},
+        {"endless_digits", "", '9', CountingInput::ENDLESS, Reader::integer},
+        {"endless_fraction", "1 0.", '0', CountingInput::ENDLESS, Reader::two_reals},
+        {"endless_exponent", "1 2e", '1', CountingInput::ENDLESS, Reader::two_reals},
+        {"three_gib_token", "", '7', THREE_GIB, Reader::integer},
+        {"three_gib_fraction", "0.", '5', THREE_GIB, Reader::two_reals},
+        {"endless_blanks", "", ' ', CountingInput::ENDLESS, Reader::two_reals},
+        {"endless_rest_after_values", "1 2 ", '3', CountingInput::ENDLESS, Reader::two_reals},
+        {"endless_rest_after_bad_text", "x", 'x', CountingInput::ENDLESS, Reader::integer},
+        {"endless_rest_after_a_slash", "/", '/', CountingInput::ENDLESS, Reader::integer},
+        {"endless_answer", "y", 'y', CountingInput::ENDLESS, Reader::answer_character},
+        {"endless_line_skipped", "", '\0', CountingInput::ENDLESS, Reader::skipped_record},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountingInput input(c.prefix, c.filler, c.filler_count, "\n1 2\n");
+        std::istream in(&input);
+        int count = 0;
+        float a = 0.0f, b = 0.0f;
+        char answer = '?';
+        bool empty = false;
+        ReadOutcome outcome = S;
+        switch (c.reader) {
+        case Reader::integer: outcome = read_free_form(in, {count}); break;
+        case Reader::two_reals: outcome = read_free_form(in, {a, b}); break;
+        case Reader::answer_character: outcome = read_answer_character(in, answer); break;
+        case Reader::skipped_record: outcome = skip_record(in, empty); break;
+        }
+        EXPECT_EQ(outcome, TOO_LONG);
+        // The earlier lines, then the bound and one character more.
+        const std::size_t earlier_lines = c.prefix.rfind('\n') == std::string::npos ? 0 : c.prefix.rfind('\n') + 1;
+        EXPECT_EQ(input.characters_read(), earlier_lines + MAX_RECORD_LENGTH + 1);
+    }
 }
 
 // ---------------------------------------------------------------------------

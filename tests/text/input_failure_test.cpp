@@ -30,6 +30,10 @@ TEST(InputFailure, EndsTheRunAsAnErrorWithItsOneLineMessage) {
          "velmora: the data file ./FSTRS.DAT (STRENGTHS OF MATERIAL 2) ends too early"},
         {"./LAMINATE (PLY 1)", ReadOutcome::error, InputFailure::Source::data_file,
          "velmora: the data file ./LAMINATE (PLY 1) holds text that is not a number"},
+        {"ENTER STRESS-FREE TEMPERATURE (DEGS)", ReadOutcome::record_too_long, InputFailure::Source::keyboard,
+         "velmora: the answer to \"ENTER STRESS-FREE TEMPERATURE (DEGS)\" is longer than 1 MiB"},
+        {"./LAMINATE (NUMBER OF PLIES)", ReadOutcome::record_too_long, InputFailure::Source::data_file,
+         "velmora: the data file ./LAMINATE (NUMBER OF PLIES) holds a line longer than 1 MiB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
