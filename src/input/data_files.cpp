@@ -1,30 +1,22 @@
 #include "input/data_files.hpp"
 
+#include "files/file_replacement.hpp"
+#include "files/input_file.hpp"
 #include "input/dialogue_steps.hpp"
 #include "text/free_form.hpp"
 #include "text/input_failure.hpp"
 #include "text/layout.hpp"
 
-#include <cerrno>
-#include <fstream>
+#include <cmath>
+#include <functional>
+#include <optional>
 #include <string>
-#include <system_error>
 
 namespace velmora::input {
 
 namespace {
 
 using text::ReadOutcome;
-
-// Opens a data file for reading. A file that does not exist is created empty
-// first and stays so until its block is saved; one that cannot be opened, or
-// created, reads as absent.
-bool open_for_reading(const std::filesystem::path& file, std::ifstream& in) {
-    std::error_code ignored;
-    if (!std::filesystem::exists(file, ignored)) std::ofstream create(file, std::ios::binary);
-    in.open(file, std::ios::binary);
-    return in.is_open();
-}
 
 [[noreturn]] void fail_in_file(const std::filesystem::path& file, std::string_view what, int number,
                                ReadOutcome outcome) {
@@ -37,55 +29,30 @@ bool open_for_reading(const std::filesystem::path& file, std::ifstream& in) {
     throw text::InputFailure{name, outcome, text::InputFailure::Source::data_file};
 }
 
-std::string errno_reason(int error) {
-    if (error == 0) return "the file could not be written";
-    return std::error_code(error, std::generic_category()).message();
+bool positive_and_finite(float value) { return std::isfinite(value) && value > 0.0f; }
+
+bool valid_strengths(const model::Strengths& s) {
+    return positive_and_finite(s.sig11_plus) && positive_and_finite(s.sig11_minus) &&
+           positive_and_finite(s.sig22_plus) && positive_and_finite(s.sig22_minus) && positive_and_finite(s.sig12);
 }
 
-// Replaces a data file with the records `write_records` produces. They are
-// written to a new file beside it that is then renamed over the old one, so a
-// failed save (full disk, read-only folder) leaves the old content whole. A
-// failure is reported on `warnings` and the dialogue goes on: the answers are
-// still good for this run.
-template <typename WriteRecords>
-void replace_file(const std::filesystem::path& file, std::ostream& warnings, WriteRecords write_records) {
-    std::filesystem::path fresh = file;
-    fresh += ".new";
-
-    std::string reason;
-    bool created = false;
-    {
-        errno = 0;
-        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-        created = out.is_open();
-        if (created) {
-            write_records(out);
-            out.close();  // flushes: a full disk shows here
-        }
-        const int error = errno;
-        if (!out.fail()) {
-            std::error_code renamed;
-            std::filesystem::rename(fresh, file, renamed);
-            if (!renamed) return;
-            reason = renamed.message();
-        } else {
-            reason = errno_reason(error);
-        }
-    }
-    // Only what this save wrote is taken away, never something else in its way.
-    if (created) {
-        std::error_code ignored;
-        std::filesystem::remove(fresh, ignored);
-    }
-    warnings << "velmora: warning: " << file.string() << " could not be saved (" << reason
+// Replaces a data file with the records `write_records` produces, never
+// leaving it half written. A failure is reported on `warnings` and the
+// dialogue goes on: the answers are still good for this run.
+void save_data_file(const std::filesystem::path& file, std::ostream& warnings,
+                    const std::function<void(std::ostream& out)>& write_records) {
+    const std::optional<files::ReplaceFailure> failure = files::replace_file(file, write_records);
+    if (!failure) return;
+    warnings << "velmora: warning: " << file.string() << " could not be saved (" << failure->reason
              << "); it keeps its previous content\n";
 }
 
 }  // namespace
 
 FileContent load_property_file(model::AnalysisCase& analysis, const std::filesystem::path& data_folder) {
-    std::ifstream in;
-    if (!open_for_reading(data_folder / PROPERTY_FILE, in)) return FileContent::absent;
+    files::InputFile file(data_folder / PROPERTY_FILE);
+    if (!file.is_open()) return FileContent::absent;
+    std::istream& in = file.stream();
 
     // The count alone on the first line; a count the case cannot hold makes
     // the file as good as absent. The count stays as read even then: a slash
@@ -106,7 +73,7 @@ FileContent load_property_file(model::AnalysisCase& analysis, const std::filesys
 
 void save_property_file(const model::AnalysisCase& analysis, const std::filesystem::path& data_folder,
                         std::ostream& warnings) {
-    replace_file(data_folder / PROPERTY_FILE, warnings, [&](std::ostream& out) {
+    save_data_file(data_folder / PROPERTY_FILE, warnings, [&](std::ostream& out) {
         text::write_free_form(out, {analysis.material_count});
         for (int i = 1; i <= analysis.material_count; ++i) {
             const model::Material& m = analysis.materials[i];
@@ -118,26 +85,37 @@ void save_property_file(const model::AnalysisCase& analysis, const std::filesyst
 
 FileContent load_strength_file(model::AnalysisCase& analysis, const std::filesystem::path& data_folder) {
     const std::filesystem::path file = data_folder / STRENGTH_FILE;
-    std::ifstream in;
-    if (!open_for_reading(file, in)) return FileContent::absent;
+    files::InputFile input(file);
+    if (!input.is_open()) return FileContent::absent;
+    std::istream& in = input.stream();
 
     // Materials are known by position only: the count is the one check.
     int count = 0;
     if (text::read_free_form(in, {count}) != ReadOutcome::success) return FileContent::absent;
     if (count != analysis.material_count) return FileContent::incompatible;
 
+    const model::StrengthTable before = analysis.strengths;
     for (int i = 1; i <= count; ++i) {
         model::Strengths& s = analysis.strengths[i];
         const ReadOutcome outcome =
             text::read_free_form(in, {s.sig11_plus, s.sig11_minus, s.sig22_plus, s.sig22_minus, s.sig12});
         if (outcome != ReadOutcome::success) fail_in_file(file, "STRENGTHS OF MATERIAL", i, outcome);
     }
+    // A strength is a positive magnitude, as the keyboard insists; a file with
+    // any other value is no more use than one that cannot be read, and leaves
+    // the strengths as they were.
+    for (int i = 1; i <= count; ++i) {
+        if (!valid_strengths(analysis.strengths[i])) {
+            analysis.strengths = before;
+            return FileContent::absent;
+        }
+    }
     return FileContent::readable;
 }
 
 void save_strength_file(const model::AnalysisCase& analysis, const std::filesystem::path& data_folder,
                         std::ostream& warnings) {
-    replace_file(data_folder / STRENGTH_FILE, warnings, [&](std::ostream& out) {
+    save_data_file(data_folder / STRENGTH_FILE, warnings, [&](std::ostream& out) {
         text::write_free_form(out, {analysis.material_count});
         for (int i = 1; i <= analysis.material_count; ++i) {
             const model::Strengths& s = analysis.strengths[i];
@@ -148,8 +126,9 @@ void save_strength_file(const model::AnalysisCase& analysis, const std::filesyst
 
 FileContent load_laminate_file(model::AnalysisCase& analysis, const std::filesystem::path& data_folder) {
     const std::filesystem::path file = data_folder / LAMINATE_FILE;
-    std::ifstream in;
-    if (!open_for_reading(file, in)) return FileContent::absent;
+    files::InputFile input(file);
+    if (!input.is_open()) return FileContent::absent;
+    std::istream& in = input.stream();
 
     // Only the first character of the first line counts, whatever it is.
     char symmetric = ' ';
@@ -179,7 +158,7 @@ FileContent load_laminate_file(model::AnalysisCase& analysis, const std::filesys
 
 void save_laminate_file(const model::AnalysisCase& analysis, const std::filesystem::path& data_folder,
                         std::ostream& warnings) {
-    replace_file(data_folder / LAMINATE_FILE, warnings, [&](std::ostream& out) {
+    save_data_file(data_folder / LAMINATE_FILE, warnings, [&](std::ostream& out) {
         text::write_layout(out, text::RecordEnd::file, "(A1)",
                            {std::string_view(&analysis.layup.symmetric_answer, 1)});
         text::write_free_form(out, {analysis.layup.ply_count});

@@ -13,6 +13,13 @@ inline constexpr std::string_view PROPERTY_FILE = "PROPERTY";
 inline constexpr std::string_view STRENGTH_FILE = "FSTRS.DAT";
 inline constexpr std::string_view LAMINATE_FILE = "LAMINATE";
 
+// Reading a data file never creates it, and never blocks: a path that is not
+// a regular file (after following links), a FIFO or a device for example, is
+// read as an absent file. Saving one replaces it whole or not at all (see
+// files::replace_file): a link to a regular file is saved through, a file the
+// user may not write is kept, and a failed save is one warning line on
+// `warnings`; the dialogue goes on.
+
 // What reading a data file found.
 enum class FileContent {
     readable,      // the block was read into the case
@@ -22,8 +29,7 @@ enum class FileContent {
 
 // PROPERTY: the number of materials, then the nine values of each material.
 // A count outside 1 to 5, or any value missing or not a number, makes the file
-// absent; a count that could be read is left in `material_count` even then. A
-// file that does not exist is created empty.
+// absent; a count that could be read is left in `material_count` even then.
 FileContent load_property_file(model::AnalysisCase& analysis, const std::filesystem::path& data_folder);
 void save_property_file(const model::AnalysisCase& analysis, const std::filesystem::path& data_folder,
                         std::ostream& warnings);
@@ -31,7 +37,9 @@ void save_property_file(const model::AnalysisCase& analysis, const std::filesyst
 // FSTRS.DAT: a count, then the five strengths of each material. An unreadable
 // count makes the file absent, a count other than `material_count`
 // incompatible; a strength row missing or not a number after a matching count
-// throws text::InputFailure naming the file.
+// throws text::InputFailure naming the file. A strength that is zero,
+// negative or not finite makes the file absent and leaves the strengths as
+// they were.
 FileContent load_strength_file(model::AnalysisCase& analysis, const std::filesystem::path& data_folder);
 void save_strength_file(const model::AnalysisCase& analysis, const std::filesystem::path& data_folder,
                         std::ostream& warnings);

@@ -68,7 +68,7 @@ void enter_failure_strengths(model::AnalysisCase& analysis, text::Console& conso
     if (!ask_yes_no(console, READ_FROM_FILE)) {
         type_failure_strengths(analysis, console);
     } else {
-        // Strengths read from the file are taken as stored, unchecked.
+        // A file with a strength that is not a positive number reads as absent.
         switch (load_strength_file(analysis, data_folder)) {
             case FileContent::readable:
                 break;

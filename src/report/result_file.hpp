@@ -14,10 +14,13 @@ public:
     using model::Error::Error;
 };
 
-// Writes the result file at `path`, replacing its content, with the records
-// `write_records` produces. Throws ResultFileError, with a message naming the
-// file and the reason, when the file cannot be created or not every record
-// reached it.
+// Writes the result file at `path` with the records `write_records`
+// produces, the way data files are saved (files::replace_file): to a new file
+// beside it, renamed over the earlier one, so a result file is never left
+// half written; a link to a regular file is written through. Throws
+// ResultFileError, with a message naming the file and the reason, when the
+// file cannot be created or put in place ("cannot create") or not every
+// record reached it ("cannot write"); the earlier file then stays whole.
 void write_result_file(const std::filesystem::path& path,
                        const std::function<void(std::ostream& out)>& write_records);
 

@@ -152,20 +152,21 @@ TEST(FailureStrengths, StrengthFileWithoutAMatchingCountLeadsToTheKeyboard) {
     }
 }
 
+// A file whose count matches and whose strengths are all positive is taken as
+// stored; one with a zero or negative strength reads as absent (data file tests).
 TEST(FailureStrengths, FileSetsAreTakenAsStoredWhenTheCountMatches) {
     const fs::path folder = make_scratch_folder("strengths-as-stored");
-    // Only the count is compared: zero and negative strengths pass unchecked.
-    write_file(folder / "FSTRS.DAT", "2\r\n1500E6 1200E6 50E6 250E6 -70E6\r\n0,2,3\r\n4 5\r\n");
+    write_file(folder / "FSTRS.DAT", "2\r\n1500E6 1200E6 50E6 250E6 70E6\r\n0.5,2,3\r\n4 5\r\n");
     AnalysisCase analysis = two_material_case();
     const auto run = run_scripted(analysis, "Y\nY\n", strength_block(folder));
     ASSERT_FALSE(run.failure) << run.failure->message();
     EXPECT_EQ(run.out, std::string(texts::READ_STRENGTHS) + "\n\n  PLY FAILURE STRENGTHS FOR THE  2 MATERIALS:\n\n" +
                            texts::STRENGTH_TABLE_HEADING +
-                           "  1 0.150000E+10  0.120000E+10  0.500000E+08  0.250000E+09  -.700000E+08\n"
-                           "  2 0.000000E+00  0.200000E+01  0.300000E+01  0.400000E+01  0.500000E+01\n" +
+                           "  1 0.150000E+10  0.120000E+10  0.500000E+08  0.250000E+09  0.700000E+08\n"
+                           "  2 0.500000E+00  0.200000E+01  0.300000E+01  0.400000E+01  0.500000E+01\n" +
                            texts::IS_THIS_CORRECT);
-    EXPECT_EQ(analysis.strengths[1].sig12, -70e6f);
-    EXPECT_EQ(analysis.strengths[2].sig11_plus, 0.0f);
+    EXPECT_EQ(analysis.strengths[1].sig12, 70e6f);
+    EXPECT_EQ(analysis.strengths[2].sig11_plus, 0.5f);
 }
 
 TEST(FailureStrengths, AMissingOrUnreadableRowAfterAMatchingCountEndsTheRun) {

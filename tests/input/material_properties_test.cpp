@@ -172,15 +172,13 @@ TEST(MaterialProperties, ASlashAtTheCountKeepsTheCountTheFileHeld) {
     }
 }
 
-TEST(MaterialProperties, AMissingFileIsCreatedEmptyWhenRead) {
-    const fs::path folder = make_scratch_folder("materials-created");
+TEST(MaterialProperties, AMissingFileReadsAsAbsentAndIsNotCreated) {
+    const fs::path folder = make_scratch_folder("materials-missing");
     AnalysisCase analysis{};
     EXPECT_EQ(velmora::input::load_property_file(analysis, folder), FileContent::absent);
-    ASSERT_TRUE(fs::exists(folder / "PROPERTY"));
-    EXPECT_EQ(fs::file_size(folder / "PROPERTY"), 0u);
-
-    // A folder where nothing can be created: the file simply counts as absent.
+    EXPECT_FALSE(fs::exists(folder / "PROPERTY"));
     EXPECT_EQ(velmora::input::load_property_file(analysis, folder / "no such folder"), FileContent::absent);
+    EXPECT_FALSE(fs::exists(folder / "no such folder"));
 }
 
 TEST(MaterialProperties, FileValuesMayBeSpreadOverLinesWithCommasAndRepeats) {

@@ -376,7 +376,7 @@ class SessionBuilder:
             self.oddity = "tiny strengths"
             self.strength_values = [[v * 1e-5 for v in s] for s in self.strength_values]
         elif r < 0.085:
-            self.oddity = "zero shear strength, read from FSTRS.DAT"
+            self.oddity = "zero shear strength in FSTRS.DAT"
             self.strength_values[0][4] = 0.0
         if self.oddity:
             self.fact("odd values: " + self.oddity)
@@ -633,8 +633,15 @@ class SessionBuilder:
         else:
             source = rng.choices(["file", "incompatible", "unreadable", "keyboard"],
                                  weights=[55, 10, 8, 27])[0]
-        if not positive and source not in ("file", "fatal file"):
-            source = "file"
+        if not positive and source != "fatal file":
+            # A file holding a strength that is not positive reads as absent:
+            # the strengths are then typed, positive as the keyboard demands.
+            self.files["FSTRS.DAT"] = self.strength_file(final)
+            self.fact("FSTRS.DAT holds a strength that is not positive: it reads as absent, strengths typed")
+            final = [[v if v > 0 else 0.5 * max(row) for v in row] for row in final]
+            self.strength_values = final
+            positive = True
+            source = "not positive"
         refused = []
         if positive:
             while self.chance(0.08 + self.noise / 3):
@@ -647,7 +654,7 @@ class SessionBuilder:
         if source == "keyboard" and self.chance(0.3):
             self.files["FSTRS.DAT"] = self.strength_file(final[:1] * rng.randint(1, 5))
             self.fact("FSTRS.DAT present but strengths typed")
-        self.yes_no(source not in ("keyboard",), "the strength file question")
+        self.yes_no(source != "keyboard", "the strength file question")
         if source == "file":
             self.files["FSTRS.DAT"] = self.strength_file(sets[0])
             self.strengths = [list(s) for s in sets[0]]
@@ -672,6 +679,8 @@ class SessionBuilder:
                 self.files["FSTRS.DAT"] = self.strength_file(
                     (final * 6)[:max(other, 0)] if other > 0 else [], count=other)
                 self.fact("FSTRS.DAT holds %d set(s) for %d material(s): incompatible" % (other, k))
+            elif source == "not positive":
+                pass
             elif source == "unreadable":
                 kind = rng.choice(["missing", "empty", "text", "real count"])
                 if kind != "missing":

@@ -1,0 +1,193 @@
+#include "files/file_replacement.hpp"
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <streambuf>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace velmora::files {
+
+namespace {
+
+using Stage = ReplaceFailure::Stage;
+
+ReplaceFailure failure(Stage stage, int error) { return {stage, std::strerror(error)}; }
+
+// An output buffer writing straight to a descriptor. The first failing write
+// keeps its errno and ends all writing: what the system said is the reason
+// reported, not a later consequence.
+class DescriptorOutput : public std::streambuf {
+public:
+    explicit DescriptorOutput(int descriptor) : descriptor_(descriptor) {
+        setp(bytes_.data(), bytes_.data() + bytes_.size());
+    }
+
+    int error() const { return error_; }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (!drain()) return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+
+    int sync() override { return drain() ? 0 : -1; }
+
+private:
+    bool drain() {
+        if (error_ != 0) return false;
+        const char* next = pbase();
+        while (next < pptr()) {
+            const ssize_t written = ::write(descriptor_, next, static_cast<std::size_t>(pptr() - next));
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) {
+                // A write of nothing is a device that takes no more.
+                error_ = written < 0 ? errno : ENOSPC;
+                return false;
+            }
+            next += written;
+        }
+        setp(bytes_.data(), bytes_.data() + bytes_.size());
+        return true;
+    }
+
+    int descriptor_;
+    int error_ = 0;
+    std::array<char, 8192> bytes_{};
+};
+
+// The new file while it is being written: closed and removed when it goes,
+// unless it was put in place.
+class TemporaryFile {
+public:
+    TemporaryFile(std::string name, int descriptor) : name_(std::move(name)), descriptor_(descriptor) {}
+    ~TemporaryFile() {
+        if (descriptor_ >= 0) ::close(descriptor_);
+        if (!placed_) ::unlink(name_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    int descriptor() const { return descriptor_; }
+    const std::string& name() const { return name_; }
+
+    // Closes the descriptor; false (with errno) when the close reports an
+    // error of a write the system had deferred.
+    bool close() {
+        const int descriptor = descriptor_;
+        descriptor_ = -1;
+        return ::close(descriptor) == 0;
+    }
+    void placed() { placed_ = true; }
+
+private:
+    std::string name_;
+    int descriptor_;
+    bool placed_ = false;
+};
+
+// The file a save replaces: the path itself, or where its links lead.
+struct Target {
+    std::filesystem::path path;
+    bool exists = false;
+    struct stat status {};
+};
+
+// Finds the file that is actually replaced and checks that it may be.
+std::optional<ReplaceFailure> find_target(const std::filesystem::path& path, Target& target) {
+    target.path = path;
+    if (::lstat(path.c_str(), &target.status) != 0) {
+        if (errno == ENOENT) return std::nullopt;  // a new file
+        return failure(Stage::create, errno);
+    }
+    if (S_ISLNK(target.status.st_mode)) {
+        char* resolved = ::realpath(path.c_str(), nullptr);
+        if (resolved == nullptr) {
+            if (errno == ENOENT) return ReplaceFailure{Stage::create, "it is a link to a file that does not exist"};
+            return failure(Stage::create, errno);
+        }
+        target.path = resolved;
+        std::free(resolved);
+        if (::stat(target.path.c_str(), &target.status) != 0) return failure(Stage::create, errno);
+    }
+    if (S_ISDIR(target.status.st_mode)) return failure(Stage::create, EISDIR);
+    if (!S_ISREG(target.status.st_mode)) return ReplaceFailure{Stage::create, "not a regular file"};
+    // A file its owner made read-only stays as it is. The superuser may write
+    // anything, as the system itself allows.
+    if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) return failure(Stage::create, errno);
+    target.exists = true;
+    return std::nullopt;
+}
+
+// The permission bits a file newly created by this process gets.
+mode_t new_file_mode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+}
+
+// Makes the rename itself last: the folder's entry reaches the disk. A folder
+// that cannot be flushed changes nothing now that the file is in place.
+void flush_folder(const std::filesystem::path& folder) {
+    const int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return;
+    ::fsync(descriptor);
+    ::close(descriptor);
+}
+
+}  // namespace
+
+std::optional<ReplaceFailure> replace_file(const std::filesystem::path& path,
+                                           const std::function<void(std::ostream& out)>& write_content) {
+    Target target;
+    if (auto refused = find_target(path, target)) return refused;
+
+    // mkostemp opens with O_CREAT | O_EXCL: a name that is taken, a link
+    // included, is never opened but passed over for another.
+    const std::string pattern = target.path.string() + ".new-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int descriptor = ::mkostemp(name.data(), O_CLOEXEC | O_NOFOLLOW);
+    if (descriptor < 0) return failure(Stage::create, errno);
+    TemporaryFile fresh(std::string(name.data()), descriptor);
+
+    {
+        DescriptorOutput buffer(fresh.descriptor());
+        std::ostream out(&buffer);
+        write_content(out);
+        out.flush();
+        if (buffer.error() != 0) return failure(Stage::write, buffer.error());
+        if (!out) return ReplaceFailure{Stage::write, "the content could not be written"};
+    }
+
+    if (target.exists) {
+        const struct stat& old = target.status;
+        // Another owner can be given back by the superuser only, a group the
+        // saver belongs to by the saver; otherwise the file belongs to whoever
+        // saves it, as any newly written file does.
+        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+            ::fchown(fresh.descriptor(), old.st_uid, old.st_gid) != 0)
+            static_cast<void>(::fchown(fresh.descriptor(), static_cast<uid_t>(-1), old.st_gid));
+    }
+    const mode_t mode = target.exists ? static_cast<mode_t>(target.status.st_mode & 0777) : new_file_mode();
+    if (::fchmod(fresh.descriptor(), mode) != 0) return failure(Stage::create, errno);
+
+    if (::fsync(fresh.descriptor()) != 0) return failure(Stage::write, errno);
+    if (!fresh.close()) return failure(Stage::write, errno);
+    if (::rename(fresh.name().c_str(), target.path.c_str()) != 0) return failure(Stage::create, errno);
+    fresh.placed();
+    flush_folder(target.path.parent_path());
+    return std::nullopt;
+}
+
+}  // namespace velmora::files

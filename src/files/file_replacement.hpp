@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace velmora::files {
+
+// Why a file could not be replaced.
+struct ReplaceFailure {
+    enum class Stage {
+        create,  // the new file could not be created, or not put in the old one's place
+        write,   // not every byte reached the new file
+    };
+    Stage stage;
+    std::string reason;  // the system's words for the error where there is one
+};
+
+// Replaces the file at `path` with the bytes `write_content` writes, so that
+// the file is either the old one, whole, or the new one, whole:
+// - The bytes go to a new file created exclusively under a unique name
+//   ("<name>.new-XXXXXX") in the folder of the file that is replaced, never
+//   through a link found at that name. It is flushed to disk, renamed over
+//   the old file, and the folder is flushed after the rename.
+// - A link to a regular file is saved through: the file it leads to is
+//   replaced and the link stays. A dangling link, a link to anything but a
+//   regular file, a path that is itself no regular file (a folder, a FIFO, a
+//   device) and a file the user may not write are refused; nothing is touched.
+// - The new file keeps the old file's permission bits (read, write and
+//   execute; never set-user-ID or set-group-ID, which would pass to whoever
+//   saves) and, where the user may give them, its owner and group. A file
+//   that did not exist gets the modes a newly created file gets.
+// - On any failure the new file is removed (only the file this call created)
+//   and the old file is left as it was. An exception from `write_content` does
+//   the same and goes on to the caller.
+// Returns the failure, or nothing when the file was replaced.
+std::optional<ReplaceFailure> replace_file(const std::filesystem::path& path,
+                                           const std::function<void(std::ostream& out)>& write_content);
+
+}  // namespace velmora::files

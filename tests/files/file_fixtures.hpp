@@ -1,0 +1,101 @@
+#pragma once
+
+// Fixtures for tests of how files are read and replaced: a picture of a
+// folder to compare before and after, FIFOs, and runs of the real program
+// under a time limit or as an unprivileged user.
+
+#include "support/program_runner.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <system_error>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace velmora::testing {
+
+// Every entry of a folder with what it is: a regular file with its
+// permission bits and bytes, a link with the path it holds, or its kind.
+// Two pictures compare equal when nothing in the folder was touched.
+inline std::map<std::string, std::string> folder_picture(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> picture;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        const fs::path& path = entry.path();
+        const fs::file_status status = fs::symlink_status(path);
+        std::string what;
+        switch (status.type()) {
+            case fs::file_type::symlink:
+                what = "link to " + fs::read_symlink(path).string();
+                break;
+            case fs::file_type::regular: {
+                char mode[8];
+                std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.permissions()));
+                // A long file is shown by its start, length and a hash of all
+                // its bytes, so that a failed comparison stays readable.
+                const std::string content = read_file(path);
+                what = std::string("file ") + mode + " ";
+                if (content.size() <= 100)
+                    what += content;
+                else
+                    what += content.substr(0, 40) + "... (" + std::to_string(content.size()) + " bytes, hash " +
+                            std::to_string(std::hash<std::string>{}(content)) + ")";
+                break;
+            }
+            case fs::file_type::directory:
+                what = "folder";
+                break;
+            case fs::file_type::fifo:
+                what = "fifo";
+                break;
+            default:
+                what = "other";
+                break;
+        }
+        picture[path.filename().string()] = what;
+    }
+    return picture;
+}
+
+inline void make_fifo(const std::filesystem::path& path) {
+    if (::mkfifo(path.c_str(), 0644) != 0)
+        throw std::filesystem::filesystem_error("mkfifo", path, std::error_code(errno, std::generic_category()));
+}
+
+inline void set_mode(const std::filesystem::path& path, unsigned mode) {
+    ::chmod(path.c_str(), static_cast<mode_t>(mode));
+}
+
+inline unsigned mode_of(const std::filesystem::path& path) {
+    struct stat status {};
+    ::stat(path.c_str(), &status);
+    return static_cast<unsigned>(status.st_mode & 07777);
+}
+
+// Runs the velmora executable in `folder` with `input` as its standard input,
+// the command line starting with `prefix` (for example "timeout 10").
+// A run stopped by `timeout` has exit status 124.
+inline ProgramRun run_velmora_with(const std::string& prefix, const std::filesystem::path& folder,
+                                   const std::string& input) {
+    const std::filesystem::path scratch = folder.parent_path() / (folder.filename().string() + ".io");
+    std::filesystem::create_directories(scratch);
+    write_file(scratch / "stdin", input);
+    const std::string command = "cd '" + folder.string() + "' && " + prefix + " '" VELMORA_EXECUTABLE "' <'" +
+                                (scratch / "stdin").string() + "' >'" + (scratch / "stdout").string() + "' 2>'" +
+                                (scratch / "stderr").string() + "'";
+    const int status = std::system(command.c_str());
+    ProgramRun run;
+    run.out = read_file(scratch / "stdout");
+    run.err = read_file(scratch / "stderr");
+    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::filesystem::remove_all(scratch);
+    return run;
+}
+
+}  // namespace velmora::testing
