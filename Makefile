@@ -28,3 +28,20 @@ test:
 
 clean:
 	rm -rf $(BUILD_DIR) $(RUN_DIR)
+
+# --- Fuzzing -------------------------------------------------------------------
+# `make fuzz` builds the libFuzzer fuzzers with clang (ASan and UBSan on) in
+# FUZZ_DIR and runs each target for FUZZ_SECONDS, one after the other; name
+# some of them in FUZZ_TARGETS to run only those. Corpora, saved failing
+# inputs and logs stay in FUZZ_DIR (corpus/, artifacts/, logs/).
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+
+.PHONY: fuzz
+
+fuzz:
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_FUZZ=ON -DBUILD_TESTING=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target velmora_fuzzers
+	fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+# --- end of fuzzing ------------------------------------------------------------
