@@ -1,4 +1,5 @@
 #include "failure/criterion.hpp"
+#include "failure/face_criteria.hpp"
 
 #include <cmath>
 
@@ -36,34 +37,39 @@ bool residual_fails(const model::Triple& residual, const model::Strengths& stren
 
 }  // namespace
 
+// The smallest of the face's component factors; of equal ones the first
+// component in the order SIG11, SIG22, TAU12 gives the mode.
+model::FaceFactor detail::maximum_stress_face(const model::Triple& mechanical, const model::Triple& residual,
+                                              const model::Strengths& strength) {
+    model::FaceFactor result{};
+    if (residual_fails(residual, strength)) {
+        result.residual_failure = true;
+        return result;
+    }
+    const float tensile[3] = {strength.sig11_plus, strength.sig22_plus, strength.sig12};
+    const float compressive[3] = {strength.sig11_minus, strength.sig22_minus, strength.sig12};
+    constexpr FailureMode modes[3] = {FailureMode::fiber, FailureMode::matrix, FailureMode::shear};
+    for (int component = 1; component <= 3; ++component) {
+        const auto slot = static_cast<unsigned>(component - 1);
+        float factor = 0.0f;
+        if (!component_factor(mechanical[component], residual[component], tensile[slot], compressive[slot], factor))
+            continue;
+        if (factor < result.factor) {
+            result.factor = factor;
+            result.mode = modes[slot];
+        }
+    }
+    return result;
+}
+
 CriterionResult maximum_stress(const CriterionInput& input) {
     CriterionResult result{};
     for (int ply = 1; ply <= input.layup.ply_count; ++ply) {
         const model::Strengths& strength = input.strengths[input.layup.plies[ply].material];
         for (int face = 1; face <= 2; ++face) {
-            const model::Triple& stress = input.mechanical_12[ply][face];
-            const model::Triple& residual = input.residual_12[ply][face];
-            if (residual_fails(residual, strength)) {
-                result.outcome = CriterionResult::Outcome::residual_failure;
-                result.ply = ply;
-                result.face = face;
-                return result;
-            }
-
-            // SIG11, SIG22, TAU12 in this order.
-            const float tensile[3] = {strength.sig11_plus, strength.sig22_plus, strength.sig12};
-            const float compressive[3] = {strength.sig11_minus, strength.sig22_minus, strength.sig12};
-            constexpr FailureMode modes[3] = {FailureMode::fiber, FailureMode::matrix, FailureMode::shear};
-            for (int component = 1; component <= 3; ++component) {
-                const auto slot = static_cast<unsigned>(component - 1);
-                float factor = 0.0f;
-                if (!component_factor(stress[component], residual[component], tensile[slot], compressive[slot],
-                                      factor))
-                    continue;
-                if (factor < result.factor) {
-                    result = {CriterionResult::Outcome::ply_fails, factor, ply, face, modes[slot]};
-                }
-            }
+            const model::FaceFactor face_factor =
+                detail::maximum_stress_face(input.mechanical_12[ply][face], input.residual_12[ply][face], strength);
+            if (!detail::apply_face(face_factor, ply, face, result)) return result;
         }
     }
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/face_factors.hpp"
 #include "model/results.hpp"
 #include "model/vectors.hpp"
 
@@ -56,34 +57,19 @@ inline FaceOutcome solve_face_quadratic(double a, double b, double c, bool has_m
     return FaceOutcome::candidate;
 }
 
-// Applies one face to a quadratic criterion run: a residual failure names the
-// face and returns false (the run ends there, `result.factor` keeping the
-// minimum so far); a candidate strictly smaller than `result.factor` replaces
-// it and names the face.
-inline bool apply_face_quadratic(double a, double b, double c, const model::Triple& mechanical_stress, int ply,
-                                 int face, model::CriterionResult& result) {
-    using Outcome = model::CriterionResult::Outcome;
+// The factor of one face of a quadratic criterion: the candidate, if any, or
+// the residual failure.
+inline model::FaceFactor quadratic_face_factor(double a, double b, double c, const model::Triple& mechanical_stress) {
     const bool has_mechanical_stress =
         mechanical_stress[1] != 0.0f || mechanical_stress[2] != 0.0f || mechanical_stress[3] != 0.0f;
     float candidate = 0.0f;
+    model::FaceFactor result{};
     switch (solve_face_quadratic(a, b, c, has_mechanical_stress, candidate)) {
-    case FaceOutcome::residual_failure:
-        result.outcome = Outcome::residual_failure;
-        result.ply = ply;
-        result.face = face;
-        return false;
-    case FaceOutcome::no_candidate:
-        break;
-    case FaceOutcome::candidate:
-        if (candidate < result.factor) {
-            result.outcome = Outcome::ply_fails;
-            result.factor = candidate;
-            result.ply = ply;
-            result.face = face;
-        }
-        break;
+    case FaceOutcome::residual_failure: result.residual_failure = true; break;
+    case FaceOutcome::no_candidate: break;
+    case FaceOutcome::candidate: result.factor = candidate; break;
     }
-    return true;
+    return result;
 }
 
 }  // namespace velmora::failure::detail
