@@ -10,7 +10,7 @@ EXAMPLES := PROPERTY FSTRS.DAT LAMINATE
 configure:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-# The program alone: a compiler and CMake are all it needs.
+# The program alone: a compiler, CMake and CLI11 are all it needs.
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target velmora
 

@@ -1,8 +1,11 @@
+#include "app/command_line.hpp"
 #include "app/run_sequence.hpp"
 
 #include <iostream>
 
-int main() {
+int main(int argc, char** argv) {
+    const velmora::app::CommandLine command_line = velmora::app::parse_command_line(argc, argv, std::cout, std::cerr);
+    if (!command_line.folder) return command_line.exit_status;
     velmora::text::Console console{std::cin, std::cout, std::cerr};
-    return velmora::app::run_program(console, ".");
+    return velmora::app::run_program(console, *command_line.folder);
 }

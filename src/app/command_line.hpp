@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora::app {
+
+// What the command line asks for: either the dialogue, reading and writing
+// its files in `folder`, or an immediate exit with `exit_status` once the help
+// text, the version or an error has been printed.
+struct CommandLine {
+    std::optional<std::filesystem::path> folder;
+    int exit_status = 0;
+};
+
+// Exit status of a command line that cannot be used: an unknown option, a
+// missing or surplus argument, a folder that does not exist.
+inline constexpr int USAGE_ERROR = 2;
+
+// Reads the arguments that follow the program name. `--help` and `--version`
+// print to `out`; errors print to `err`, each starting "velmora: ".
+CommandLine parse_command_line(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
+// The same, straight from main's parameters (argv[0] is skipped).
+CommandLine parse_command_line(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+}  // namespace velmora::app
