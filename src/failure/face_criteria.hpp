@@ -1,5 +1,6 @@
 #pragma once
 
+#include "failure/criterion.hpp"
 #include "model/analysis_case.hpp"
 #include "model/face_factors.hpp"
 #include "model/results.hpp"
@@ -24,6 +25,20 @@ struct TsaiWuCoefficients {
 TsaiWuCoefficients tsai_wu_coefficients(const model::Strengths& strength);
 model::FaceFactor tsai_wu_face(const model::Triple& mechanical, const model::Triple& residual,
                                const TsaiWuCoefficients& coefficients);
+
+// The factor of every ply face of a stress field under one criterion. The
+// Tsai-Wu strength coefficients depend on the material alone: they are worked
+// out once for each material the layup uses.
+class FaceCriterion {
+public:
+    FaceCriterion(model::FailureCriterion criterion, const CriterionInput& input);
+    model::FaceFactor operator()(int ply, int face) const;
+
+private:
+    model::FailureCriterion criterion_;
+    const CriterionInput& input_;
+    model::OneBased<TsaiWuCoefficients, model::MAX_MATERIALS> tsai_wu_{};
+};
 
 // One face of a criterion run: a residual failure names the face and returns
 // false (the run ends there, `result` keeping the smallest factor so far); a

@@ -7,24 +7,11 @@
 namespace velmora::failure {
 
 model::FaceFactors face_factors(model::FailureCriterion criterion, const CriterionInput& input) {
+    const detail::FaceCriterion face_factor(criterion, input);
     model::FaceFactors result{};
     result.ply_count = input.layup.ply_count;
     for (int ply = 1; ply <= input.layup.ply_count; ++ply) {
-        const model::Strengths& strength = input.strengths[input.layup.plies[ply].material];
-        for (int face = 1; face <= 2; ++face) {
-            const model::Triple& mechanical = input.mechanical_12[ply][face];
-            const model::Triple& residual = input.residual_12[ply][face];
-            model::FaceFactor& out = result.faces[ply][face];
-            switch (criterion) {
-            case model::FailureCriterion::maximum_stress:
-                out = detail::maximum_stress_face(mechanical, residual, strength);
-                break;
-            case model::FailureCriterion::tsai_hill: out = detail::tsai_hill_face(mechanical, residual, strength); break;
-            case model::FailureCriterion::tsai_wu:
-                out = detail::tsai_wu_face(mechanical, residual, detail::tsai_wu_coefficients(strength));
-                break;
-            }
-        }
+        for (int face = 1; face <= 2; ++face) result.faces[ply][face] = face_factor(ply, face);
     }
     return result;
 }

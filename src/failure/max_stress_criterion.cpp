@@ -1,11 +1,9 @@
-#include "failure/criterion.hpp"
 #include "failure/face_criteria.hpp"
 
 #include <cmath>
 
 namespace velmora::failure {
 
-using model::CriterionResult;
 using model::FailureMode;
 
 namespace {
@@ -57,19 +55,6 @@ model::FaceFactor detail::maximum_stress_face(const model::Triple& mechanical, c
         if (factor < result.factor) {
             result.factor = factor;
             result.mode = modes[slot];
-        }
-    }
-    return result;
-}
-
-CriterionResult maximum_stress(const CriterionInput& input) {
-    CriterionResult result{};
-    for (int ply = 1; ply <= input.layup.ply_count; ++ply) {
-        const model::Strengths& strength = input.strengths[input.layup.plies[ply].material];
-        for (int face = 1; face <= 2; ++face) {
-            const model::FaceFactor face_factor =
-                detail::maximum_stress_face(input.mechanical_12[ply][face], input.residual_12[ply][face], strength);
-            if (!detail::apply_face(face_factor, ply, face, result)) return result;
         }
     }
     return result;

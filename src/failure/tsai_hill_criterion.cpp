@@ -1,4 +1,3 @@
-#include "failure/criterion.hpp"
 #include "failure/face_criteria.hpp"
 #include "failure/quadratic_face.hpp"
 
@@ -27,19 +26,6 @@ model::FaceFactor detail::tsai_hill_face(const model::Triple& mechanical, const 
                      x2y2 * (2.0 * r12 * s12);
     const double c = y2s2 * r11 * r11 - y2s2 * r11 * r22 + x2s2 * r22 * r22 + x2y2 * r12 * r12 - x2y2s2;
     return quadratic_face_factor(a, b, c, mechanical);
-}
-
-model::CriterionResult tsai_hill(const CriterionInput& input) {
-    model::CriterionResult result{};
-    for (int ply = 1; ply <= input.layup.ply_count; ++ply) {
-        const model::Strengths& strength = input.strengths[input.layup.plies[ply].material];
-        for (int face = 1; face <= 2; ++face) {
-            const model::FaceFactor face_factor =
-                detail::tsai_hill_face(input.mechanical_12[ply][face], input.residual_12[ply][face], strength);
-            if (!detail::apply_face(face_factor, ply, face, result)) return result;
-        }
-    }
-    return result;
 }
 
 }  // namespace velmora::failure

@@ -1,4 +1,3 @@
-#include "failure/criterion.hpp"
 #include "failure/face_criteria.hpp"
 #include "failure/quadratic_face.hpp"
 
@@ -38,27 +37,6 @@ model::FaceFactor detail::tsai_wu_face(const model::Triple& mechanical, const mo
     const double c = F1 * r11 + F2 * r22 + F11 * r11 * r11 + F22 * r22 * r22 + F66 * r12 * r12 +
                      2.0 * F12 * r11 * r22 - 1.0;
     return quadratic_face_factor(a, b, c, mechanical);
-}
-
-model::CriterionResult tsai_wu(const CriterionInput& input) {
-    model::CriterionResult result{};
-    // The coefficients depend on the material alone: each material's are
-    // worked out once, when its first ply is met.
-    model::OneBased<detail::TsaiWuCoefficients, model::MAX_MATERIALS> by_material{};
-    model::OneBased<bool, model::MAX_MATERIALS> known{};
-    for (int ply = 1; ply <= input.layup.ply_count; ++ply) {
-        const int m = input.layup.plies[ply].material;
-        if (!known[m]) {
-            by_material[m] = detail::tsai_wu_coefficients(input.strengths[m]);
-            known[m] = true;
-        }
-        for (int face = 1; face <= 2; ++face) {
-            const model::FaceFactor face_factor =
-                detail::tsai_wu_face(input.mechanical_12[ply][face], input.residual_12[ply][face], by_material[m]);
-            if (!detail::apply_face(face_factor, ply, face, result)) return result;
-        }
-    }
-    return result;
 }
 
 }  // namespace velmora::failure
