@@ -1,5 +1,6 @@
 #include "failure/first_ply_failure.hpp"
 
+#include "failure/criteria_at_unit_loads.hpp"
 #include "failure/criterion.hpp"
 #include "failure/finite_state.hpp"
 #include "mechanics/laminate_response.hpp"
@@ -32,10 +33,7 @@ model::FirstPlyResult first_ply_failure(const model::AnalysisCase& analysis,
     case model::CriterionResult::Outcome::ply_fails: break;
     }
 
-    for (int i = 1; i <= 6; ++i) {
-        result.failure_loads[i] = static_cast<float>(static_cast<double>(result.at_unit_loads.factor) *
-                                                     static_cast<double>(analysis.unit_loads[i]));
-    }
+    result.failure_loads = scaled_loads(result.at_unit_loads.factor, analysis.unit_loads);
     if (!detail::all_finite(result.failure_loads))
         throw model::UnanalysableCase("the failure loads are not finite");
     // The laminate at first-ply failure: the failure loads together with the
