@@ -5,6 +5,7 @@
 #include "model/analysis_case.hpp"
 #include "model/error.hpp"
 #include "model/limits.hpp"
+#include "report/result_document.hpp"
 #include "text/console.hpp"
 #include "text/free_form.hpp"
 
@@ -328,9 +329,13 @@ int whole_program(const std::uint8_t* data, std::size_t size) {
 
     // Nothing but the data and result files stays behind: a temporary file of
     // a save is renamed or removed.
-    static const std::set<std::string> KNOWN = {"PROPERTY", "FSTRS.DAT", "LAMINATE", "Answer.txt", "Envelop.txt"};
-    for (const std::string& name : entries_of(folder))
+    static const std::set<std::string> KNOWN = {"PROPERTY",   "FSTRS.DAT",   "LAMINATE",
+                                                "Answer.txt", "Answer.json", "Envelop.txt"};
+    for (const std::string& name : entries_of(folder)) {
         if (KNOWN.count(name) == 0) throw Finding("the run left " + name + " in its folder");
+        if (name == "Answer.json" && !report::ResultDocument::accept(read_file(folder / name)))
+            throw Finding("Answer.json is not valid JSON");
+    }
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "app/command_line.hpp"
 
+#include "model/version.hpp"
+
 #include <CLI/CLI.hpp>
 
 #include <ostream>
@@ -63,7 +65,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments, std::o
         return {std::nullopt, 0};
     }
     if (version) {
-        out << PROGRAM << ' ' << VELMORA_VERSION << '\n';
+        out << PROGRAM << ' ' << model::PROGRAM_VERSION << '\n';
         return {std::nullopt, 0};
     }
     if (const auto problem = folder_problem(folder)) {

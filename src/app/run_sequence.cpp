@@ -1,10 +1,14 @@
 #include "app/run_sequence.hpp"
 
+#include "failure/criteria_at_unit_loads.hpp"
 #include "failure/failure_envelope.hpp"
 #include "failure/first_ply_failure.hpp"
 #include "input/dialogue.hpp"
+#include "mechanics/engineering_constants.hpp"
+#include "mechanics/ply_strains.hpp"
 #include "mechanics/stiffness_pipeline.hpp"
 #include "model/error.hpp"
+#include "report/answer_json.hpp"
 #include "report/console_summary.hpp"
 #include "report/detailed_report.hpp"
 #include "report/envelope_file.hpp"
@@ -14,18 +18,34 @@ namespace velmora::app {
 
 namespace {
 
-// Mode 1: the factor on the unit loads, "Answer.txt", then the summary.
+// "Answer.json": every result of a mode 1 run at full precision.
+void write_answer_json(const std::filesystem::path& folder, const model::AnalysisCase& analysis,
+                       const model::LaminateStiffness& stiffness, const model::FirstPlyResult& result) {
+    const model::CriteriaAtUnitLoads criteria = failure::criteria_at_unit_loads(analysis, stiffness, result.residual);
+    const model::EngineeringConstants constants = mechanics::engineering_constants(analysis, stiffness);
+    const model::PlyStrains strains = mechanics::ply_strains(analysis.layup, result.at_failure);
+    report::write_result_file(folder / report::ANSWER_JSON_FILE_NAME, [&](std::ostream& out) {
+        report::write_answer_json(out, {analysis, stiffness, constants, result, criteria, strains});
+    });
+}
+
+// Mode 1: the factor on the unit loads, "Answer.txt" and "Answer.json", then
+// the summary. A residual failure is reported on the console and in
+// "Answer.json" only.
 void run_unit_loads(text::Console& console, const std::filesystem::path& folder,
                     const model::AnalysisCase& analysis, const model::LaminateStiffness& stiffness) {
     const model::FirstPlyResult result = failure::first_ply_failure(analysis, stiffness);
     if (result.residual_failure()) {
         report::write_residual_failure(console.out, analysis.criterion);
+        console.out.flush();
+        write_answer_json(folder, analysis, stiffness, result);
         return;
     }
     console.out.flush();
     report::write_result_file(folder / report::REPORT_FILE_NAME, [&](std::ostream& out) {
         report::write_detailed_report(out, analysis, stiffness, result);
     });
+    write_answer_json(folder, analysis, stiffness, result);
     report::write_first_ply_summary(console.out, result);
 }
 

@@ -85,7 +85,7 @@ TEST(RunSequence, EmptyStandardInputEndsAsAnInputErrorWithoutPause) {
 
 // Every normal ending, a failure before any load included, waits for Enter
 // and gives status 0 with nothing on standard error. A residual failure
-// writes no result file and leaves an earlier one as it was.
+// writes no "Answer.txt" or "Envelop.txt" and leaves an earlier one as it was.
 TEST(RunSequence, NormalEndingsPauseWithStatusZero) {
     const struct {
         const char* name;
@@ -130,6 +130,7 @@ TEST(RunSequence, ResultFileThatCannotBeCreatedEndsTheRunWithStatusOne) {
         const char* closing_lines;
     } cases[] = {
         {"mode-1", mode1_input(NO_CHANGE), "Answer.txt", "\n\n  PLY NUMBER  2 IS PREDICTED TO FAIL IF UNIT\n"},
+        {"mode-1-json", mode1_input(NO_CHANGE), "Answer.json", "\n\n  PLY NUMBER  2 IS PREDICTED TO FAIL IF UNIT\n"},
         {"mode-2", mode2_input(NO_CHANGE), "Envelop.txt", "\n JOB ENDED NORMALLY\n"},
     };
     for (const auto& c : cases) {

@@ -3,7 +3,9 @@
 // status, and every file left in its run folder (result files and rewritten
 // data files), byte for byte. The sessions and their format come from
 // tools/sessions; each folder holds input/stdin, the data files placed in the
-// run folder beforehand, and expected/{stdout,stderr,status,files/}.
+// run folder beforehand, and expected/{stdout,stderr,status,files/}. The
+// files a newer program writes beside the fixed-layout ones are not part of
+// the recordings.
 
 #include "support/program_runner.hpp"
 
@@ -100,6 +102,10 @@ std::string status_text(int status) {
     return std::to_string(WEXITSTATUS(status));
 }
 
+// Result files the program writes beside the fixed-layout ones. The
+// recordings predate them; their contents are checked by their own tests.
+bool written_beside(const std::string& file) { return file == "Answer.json"; }
+
 class RecordedSession : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RecordedSession, runs_as_recorded) {
@@ -143,7 +149,7 @@ TEST_P(RecordedSession, runs_as_recorded) {
     for (const std::string& file : wanted_names)
         if (got_names.count(file) == 0) missing += " " + file;
     for (const std::string& file : got_names)
-        if (wanted_names.count(file) == 0) unexpected += " " + file;
+        if (wanted_names.count(file) == 0 && !written_beside(file)) unexpected += " " + file;
     EXPECT_TRUE(missing.empty() && unexpected.empty())
         << where << ": files in the run folder differ; missing:" << (missing.empty() ? " none" : missing)
         << "; unexpected:" << (unexpected.empty() ? " none" : unexpected);

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Compares two velmora executables, or one against recorded sessions, byte for byte.
 
-    compare_sessions.py BASE_EXE NEW_EXE [COUNT] [SEED] [--jobs N] [--stats] [--keep DIR]
+    compare_sessions.py BASE_EXE NEW_EXE [COUNT] [SEED] [--jobs N] [--stats] [--keep DIR] [--ignore NAME]
         generates COUNT sessions (default 3000) of SEED, runs both programs on
         each and compares standard output, standard error, exit status and
         every file left in the run folder
@@ -14,6 +14,8 @@ differing sessions are listed, the first one with a diff excerpt, their inputs
 and both outcomes are kept for inspection (under --keep DIR, or a new folder in
 the temporary folder), and the exit status is 1. --stats prints how generated
 sessions split over the paths of the program, as taken by BASE_EXE.
+--ignore NAME (repeatable) leaves the file NAME out of the comparison, e.g. a
+results file that the newer program writes and the older one does not.
 """
 
 import argparse
@@ -34,6 +36,9 @@ MAX_KEPT = 20
 EXCERPT_LINES = 40
 
 
+IGNORED_FILES = set()  # set from --ignore before the workers start
+
+
 def differences(expected, actual):
     """Names of the parts of two outcomes that differ, in a fixed order."""
     found = []
@@ -43,7 +48,7 @@ def differences(expected, actual):
         found.append("stdout")
     if expected.stderr != actual.stderr:
         found.append("stderr")
-    for name in sorted(set(expected.files) | set(actual.files)):
+    for name in sorted((set(expected.files) | set(actual.files)) - IGNORED_FILES):
         if name not in actual.files:
             found.append("file %s missing" % name)
         elif name not in expected.files:
@@ -122,7 +127,10 @@ def main(argv):
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--stats", action="store_true", help="print how the sessions split over paths")
     parser.add_argument("--keep", metavar="DIR", help="where differing sessions are written")
+    parser.add_argument("--ignore", metavar="NAME", action="append", default=[],
+                        help="leave the file NAME out of the comparison (repeatable)")
     args = parser.parse_args(argv)
+    IGNORED_FILES.update(args.ignore)
 
     started = time.monotonic()
     if args.recorded:

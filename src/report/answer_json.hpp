@@ -1,0 +1,36 @@
+#pragma once
+
+#include "model/analysis_case.hpp"
+#include "model/criteria_results.hpp"
+#include "model/engineering_constants.hpp"
+#include "model/response.hpp"
+#include "model/results.hpp"
+#include "model/stiffness.hpp"
+#include "report/result_document.hpp"
+
+#include <ostream>
+
+namespace velmora::report {
+
+// Name of the structured results of a first-ply failure run, beside "Answer.txt".
+inline constexpr const char* ANSWER_JSON_FILE_NAME = "Answer.json";
+
+// Everything "Answer.json" reports on a mode 1 run.
+struct AnswerContents {
+    const model::AnalysisCase& analysis;
+    const model::LaminateStiffness& stiffness;
+    const model::EngineeringConstants& constants;
+    const model::FirstPlyResult& first_ply;       // the chosen criterion's run
+    const model::CriteriaAtUnitLoads& criteria;   // all three criteria
+    const model::PlyStrains& strains_at_failure;  // unused after a residual failure
+};
+
+// The results as a document: what was analysed, the laminate, the residual
+// stresses, each criterion's factors, and the state at the chosen
+// criterion's failure loads (null when the residual stresses alone fail the
+// laminate). The key names are documented in README.md and kept stable.
+ResultDocument answer_document(const AnswerContents& contents);
+
+void write_answer_json(std::ostream& out, const AnswerContents& contents);
+
+}  // namespace velmora::report
