@@ -5,6 +5,7 @@
 #include "model/analysis_case.hpp"
 #include "model/error.hpp"
 #include "model/limits.hpp"
+#include "plot/envelope_table.hpp"
 #include "report/result_document.hpp"
 #include "text/console.hpp"
 #include "text/free_form.hpp"
@@ -329,12 +330,27 @@ int whole_program(const std::uint8_t* data, std::size_t size) {
 
     // Nothing but the data and result files stays behind: a temporary file of
     // a save is renamed or removed.
-    static const std::set<std::string> KNOWN = {"PROPERTY",   "FSTRS.DAT",   "LAMINATE",
-                                                "Answer.txt", "Answer.json", "Envelop.txt"};
-    for (const std::string& name : entries_of(folder)) {
+    static const std::set<std::string> KNOWN = {"PROPERTY",    "FSTRS.DAT",   "LAMINATE",   "Answer.txt",
+                                                "Answer.json", "Envelop.txt", "Envelop.csv", "Envelop.svg"};
+    const std::set<std::string> left = entries_of(folder);
+    for (const std::string& name : left) {
         if (KNOWN.count(name) == 0) throw Finding("the run left " + name + " in its folder");
         if (name == "Answer.json" && !report::ResultDocument::accept(read_file(folder / name)))
             throw Finding("Answer.json is not valid JSON");
+    }
+
+    // The envelope table and picture come with "Envelop.txt", and the table
+    // reads back as a whole, consistent one.
+    const bool envelope = left.count("Envelop.txt") != 0;
+    if (envelope != (left.count("Envelop.csv") != 0) || envelope != (left.count("Envelop.svg") != 0))
+        throw Finding("the envelope table and picture are not written exactly with Envelop.txt");
+    if (envelope) {
+        std::istringstream table(read_file(folder / "Envelop.csv"));
+        try {
+            (void)plot::read_envelope_table(table);
+        } catch (const plot::TableError& error) {
+            throw Finding(std::string("the envelope table written does not read back: ") + error.what());
+        }
     }
     return 0;
 }

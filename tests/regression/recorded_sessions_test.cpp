@@ -143,6 +143,13 @@ TEST_P(RecordedSession, runs_as_recorded) {
     std::set<std::string> wanted_names;
     std::set<std::string> got_names;
     for (const auto& [file, content] : wanted_files) wanted_names.insert(file);
+    // Beside every "Envelop.txt" a run writes the table and the picture of the
+    // envelopes of all three criteria: they are expected here by name, and
+    // their content is checked by the tests of app/, report/ and plot/.
+    if (wanted_files.count("Envelop.txt") != 0) {
+        wanted_names.insert("Envelop.csv");
+        wanted_names.insert("Envelop.svg");
+    }
     for (const auto& [file, content] : got_files) got_names.insert(file);
     std::string missing;
     std::string unexpected;

@@ -1,0 +1,119 @@
+// The envelopes of all three criteria for one case: the chosen one first and
+// unchanged, the others as their own runs would find them, and a criterion
+// without an envelope marked rather than ending the run.
+
+#include "failure/criteria_envelopes.hpp"
+#include "failure/failure_envelope.hpp"
+#include "mechanics/stiffness_pipeline.hpp"
+#include "model/error.hpp"
+#include "support/case_builder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace velmora {
+namespace {
+
+using model::AnalysisCase;
+using model::CriterionEnvelope;
+using model::EnvelopeResult;
+using model::FailureCriterion;
+using testing::carbon_epoxy;
+using testing::make_case;
+
+void expect_same_points(const EnvelopeResult& a, const EnvelopeResult& b) {
+    for (int k = 1; k <= model::ENVELOPE_POINTS; ++k) {
+        const model::EnvelopePoint& p = a.points[k];
+        const model::EnvelopePoint& q = b.points[k];
+        ASSERT_TRUE(p.first_value == q.first_value && p.second_value == q.second_value &&
+                    p.failed_ply == q.failed_ply && p.residual_failure == q.residual_failure &&
+                    p.failure_mode == q.failure_mode)
+            << "point " << k;
+    }
+}
+
+TEST(CriteriaEnvelopes, ChosenFirstThenTheOthersAsTheirOwnRunsFindThem) {
+    for (const FailureCriterion chosen :
+         {FailureCriterion::maximum_stress, FailureCriterion::tsai_hill, FailureCriterion::tsai_wu}) {
+        SCOPED_TRACE(static_cast<int>(chosen));
+        AnalysisCase analysis = make_case({0, 45, -45, 90, 90, -45, 45, 0});
+        testing::set_environment(analysis, 177.0f, 21.0f, 0.5f);
+        analysis.mode = model::AnalysisMode::failure_envelope;
+        analysis.criterion = chosen;
+        analysis.envelope = {1, 6};
+        const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
+        const EnvelopeResult chosen_envelope = failure::failure_envelope(analysis, stiffness);
+
+        const auto envelopes = failure::envelopes_of_every_criterion(analysis, stiffness, chosen_envelope);
+        ASSERT_EQ(envelopes[0].criterion, chosen);
+        std::vector<FailureCriterion> others;
+        for (const FailureCriterion c :
+             {FailureCriterion::maximum_stress, FailureCriterion::tsai_hill, FailureCriterion::tsai_wu})
+            if (c != chosen) others.push_back(c);
+        EXPECT_EQ(envelopes[1].criterion, others[0]);
+        EXPECT_EQ(envelopes[2].criterion, others[1]);
+        for (const CriterionEnvelope& envelope : envelopes) {
+            ASSERT_EQ(envelope.status, CriterionEnvelope::Status::found);
+            AnalysisCase alone = analysis;
+            alone.criterion = envelope.criterion;
+            expect_same_points(envelope.envelope, failure::failure_envelope(alone, stiffness));
+        }
+    }
+}
+
+TEST(CriteriaEnvelopes, AnotherCriterionWithoutAnEnvelopeIsMarkedNotThrown) {
+    struct Case {
+        const char* name;
+        AnalysisCase analysis;
+        FailureCriterion without;
+        CriterionEnvelope::Status status;
+    };
+    std::vector<Case> cases;
+    {
+        // One 60-degree ply of weak fibres: Tsai-Hill finds no real root on
+        // the +Nxx half-axis (a residual failure there); maximum stress and
+        // Tsai-Wu fail it under load.
+        model::Material material = carbon_epoxy();
+        material.thickness = 1.0f;
+        AnalysisCase analysis = make_case({60.0f}, material, {10.0f, 10.0f, 100.0f, 100.0f, 1000.0f});
+        analysis.envelope = {1, 2};
+        cases.push_back({"Tsai-Hill fails on a half-axis before any load", analysis, FailureCriterion::tsai_hill,
+                         CriterionEnvelope::Status::residual_failure});
+    }
+    {
+        // Compressive and shear strengths of 1e30 on a cross-ply: maximum
+        // stress and Tsai-Hill find (huge) factors in every direction, Tsai-Wu
+        // in some direction none at all.
+        AnalysisCase analysis =
+            make_case({0, 90, 90, 0}, carbon_epoxy(), {1500.0e6f, 1.0e30f, 40.0e6f, 1.0e30f, 1.0e30f});
+        analysis.envelope = {1, 2};
+        cases.push_back({"Tsai-Wu cannot be analysed", analysis, FailureCriterion::tsai_wu,
+                         CriterionEnvelope::Status::unanalysable});
+    }
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.analysis.mode = model::AnalysisMode::failure_envelope;
+        c.analysis.criterion = FailureCriterion::maximum_stress;
+        const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(c.analysis);
+        // The premise: the criterion alone would end its run so.
+        AnalysisCase alone = c.analysis;
+        alone.criterion = c.without;
+        if (c.status == CriterionEnvelope::Status::unanalysable)
+            EXPECT_THROW(failure::failure_envelope(alone, stiffness), model::UnanalysableCase);
+        else
+            EXPECT_TRUE(failure::failure_envelope(alone, stiffness).residual_failure);
+
+        const EnvelopeResult chosen = failure::failure_envelope(c.analysis, stiffness);
+        ASSERT_FALSE(chosen.residual_failure);
+        const auto envelopes = failure::envelopes_of_every_criterion(c.analysis, stiffness, chosen);
+        for (const CriterionEnvelope& envelope : envelopes) {
+            const bool marked = envelope.criterion == c.without;
+            EXPECT_EQ(envelope.status, marked ? c.status : CriterionEnvelope::Status::found)
+                << static_cast<int>(envelope.criterion);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velmora
