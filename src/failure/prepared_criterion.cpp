@@ -221,23 +221,32 @@ model::CriterionResult PreparedCriterion::run_quadratic(const mechanics::FaceStr
     for (int ply = 1; ply <= ply_count_; ++ply) {
         const auto k = static_cast<unsigned>(ply - 1);
         for (unsigned side = 0; side < FACE_SIDES; ++side) {
+            const int face = static_cast<int>(side) + 1;
             const std::int32_t kind = work.kind[side][k];
-            if (kind == NO_CANDIDATE) continue;
-            model::FaceFactor face{};
-            if (kind == CANDIDATE) {
-                face.factor = work.factor[side][k];
-            } else if (kind == RESIDUAL_FAILURE) {
-                face.residual_failure = true;
-            } else {
-                float candidate = 0.0f;
+            float factor = work.factor[side][k];
+            if (kind != CANDIDATE) {
+                if (kind == NO_CANDIDATE) continue;
+                if (kind == RESIDUAL_FAILURE) {
+                    result.outcome = model::CriterionResult::Outcome::residual_failure;
+                    result.ply = ply;
+                    result.face = face;
+                    return result;
+                }
                 const FaceOutcome outcome = solve_face_quadratic(
                     work.a[side][k], work.b[side][k], work.c[side][k],
                     has_mechanical_stress(mechanical.sigma11[side][k], mechanical.sigma22[side][k],
                                           mechanical.tau12[side][k]),
-                    candidate);
-                face = face_factor_of(outcome, candidate);
+                    factor);
+                if (outcome == FaceOutcome::no_candidate) continue;
+                if (outcome == FaceOutcome::residual_failure) {  // not reached: settled by the lanes
+                    result.outcome = model::CriterionResult::Outcome::residual_failure;
+                    result.ply = ply;
+                    result.face = face;
+                    return result;
+                }
             }
-            if (!apply_face(face, ply, static_cast<int>(side) + 1, result)) return result;
+            if (factor < result.factor)
+                result = {model::CriterionResult::Outcome::ply_fails, factor, ply, face, model::FailureMode::none};
         }
     }
     return result;
@@ -248,14 +257,17 @@ model::CriterionResult PreparedCriterion::run_maximum_stress(const FaceWork& wor
     for (int ply = 1; ply <= ply_count_; ++ply) {
         const auto k = static_cast<unsigned>(ply - 1);
         for (unsigned side = 0; side < FACE_SIDES; ++side) {
-            model::FaceFactor face{};
+            const int face = static_cast<int>(side) + 1;
             if (maximum_stress_.residual_fails[side][k] != 0) {
-                face.residual_failure = true;
-            } else {
-                face.factor = work.factor[side][k];
-                face.mode = static_cast<model::FailureMode>(work.mode[side][k]);
+                result.outcome = model::CriterionResult::Outcome::residual_failure;
+                result.ply = ply;
+                result.face = face;
+                return result;
             }
-            if (!apply_face(face, ply, static_cast<int>(side) + 1, result)) return result;
+            const float factor = work.factor[side][k];
+            if (factor < result.factor)
+                result = {model::CriterionResult::Outcome::ply_fails, factor, ply, face,
+                          static_cast<model::FailureMode>(work.mode[side][k])};
         }
     }
     return result;

@@ -109,10 +109,10 @@ bool face_stresses_12(const PlyStressRecovery& __restrict__ r, const model::Stra
             }
         }
     }
-    for (int side = 0; side < FACE_SIDES; ++side)
-        for (int k = 0; k < r.ply_count; ++k)
-            if (check[side][k] != check[side][k]) return false;
-    return true;
+    // The padding lanes hold zeros: every lane can be checked.
+    bool finite = true;
+    for (int k = 0; k < lanes; ++k) finite &= check[0][k] == check[0][k] && check[1][k] == check[1][k];
+    return finite;
 }
 
 }  // namespace velmora::mechanics
