@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace velmora::text {
@@ -45,8 +46,6 @@ void edit_non_finite(RecordBuffer& out, int width, float value) {
 // exact tie, a remainder of precisely half the divisor, rounds away from zero.
 
 __extension__ typedef unsigned __int128 Wide;
-
-constexpr Wide WIDE_MAX = ~Wide{0};
 
 // 5^55 is the largest power of five below 2^128.
 constexpr int MAX_FIVE_POWER = 55;
@@ -96,41 +95,46 @@ BinaryValue binary_value(float value) {
 
 // mantissa * 2^exponent * 10^power, as its integer part and whether the
 // fraction is at least one half. False when the quotient or its divisor
-// would need more than 128 bits.
+// would need more bits than the integer type has.
 struct Scaled {
     Wide whole = 0;
     bool round_up = false;
 };
 
-bool scale(BinaryValue b, int power, Scaled& out) {
+template <typename Integer>
+bool scale_in(BinaryValue b, int power, Scaled& out) {
+    constexpr int BITS = static_cast<int>(sizeof(Integer)) * 8;
+    constexpr Integer MAX = ~Integer{0};
     // m * 2^e * 10^p = (m * 5^p) * 2^(e + p); a negative p divides by 5^-p.
-    Wide numerator = b.mantissa;
-    Wide divisor = 1;
+    Integer numerator = b.mantissa;
+    Integer divisor = 1;
     if (power >= 0) {
-        if (power > MAX_FIVE_POWER || numerator > WIDE_MAX / FIVE[static_cast<unsigned>(power)]) return false;
-        numerator *= FIVE[static_cast<unsigned>(power)];
+        if (power > MAX_FIVE_POWER || FIVE[static_cast<unsigned>(power)] > MAX ||
+            __builtin_mul_overflow(numerator, static_cast<Integer>(FIVE[static_cast<unsigned>(power)]), &numerator))
+            return false;
     } else {
-        if (-power > MAX_FIVE_POWER) return false;
-        divisor = FIVE[static_cast<unsigned>(-power)];
+        if (-power > MAX_FIVE_POWER || FIVE[static_cast<unsigned>(-power)] > MAX) return false;
+        divisor = static_cast<Integer>(FIVE[static_cast<unsigned>(-power)]);
     }
     const int twos = b.exponent + power;
     if (twos >= 0) {
-        if (twos >= 128 || numerator > (WIDE_MAX >> twos)) return false;
+        if (twos >= BITS || numerator > (MAX >> twos)) return false;
         numerator <<= twos;
     } else {
         const int shift = -twos;
-        if (numerator >= Wide{1} << 126) return false;
+        if (numerator >= Integer{1} << (BITS - 2)) return false;
         if (divisor == 1) {
             // A power-of-two divisor: the shifted-out bits are the fraction.
-            if (shift >= 127) {
+            if (shift >= BITS - 1) {
                 out = {0, false};  // below a quarter
                 return true;
             }
-            const Wide fraction = numerator & ((Wide{1} << shift) - 1);
-            out = {numerator >> shift, fraction >= Wide{1} << (shift - 1)};
+            const Integer fraction = numerator & ((Integer{1} << shift) - 1);
+            out = {numerator >> shift, fraction >= Integer{1} << (shift - 1)};
             return true;
         }
-        if (shift >= 128 || divisor > (WIDE_MAX >> shift)) {
+        if (shift >= BITS || divisor > (MAX >> shift)) {
+            if (BITS < 128) return false;  // the wider type decides
             out = {0, false};  // a numerator below 2^126 over a divisor of 2^128 or more
             return true;
         }
@@ -140,18 +144,46 @@ bool scale(BinaryValue b, int power, Scaled& out) {
         out = {numerator, false};
         return true;
     }
-    const Wide whole = numerator / divisor;
-    const Wide remainder = numerator - whole * divisor;
+    const Integer whole = numerator / divisor;
+    const Integer remainder = numerator - whole * divisor;
     out = {whole, remainder >= divisor - remainder};
     return true;
 }
 
-// Writes `count` decimal digits of `value` (with leading zeros) at `out`.
-void write_digits(std::uint64_t value, int count, char* out) {
-    for (int i = count - 1; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + value % 10);
-        value /= 10;
+// In 64 bits where they suffice (most fields of the program), else in 128.
+bool scale(BinaryValue b, int power, Scaled& out) {
+    return scale_in<std::uint64_t>(b, power, out) || scale_in<Wide>(b, power, out);
+}
+
+// "00" to "99".
+constexpr std::array<char, 200> digit_pairs() {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<unsigned>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<unsigned>(2 * i + 1)] = static_cast<char>('0' + i % 10);
     }
+    return pairs;
+}
+constexpr std::array<char, 200> DIGIT_PAIRS = digit_pairs();
+
+// Writes `count` decimal digits of `value` (with leading zeros) at `out`,
+// two at a time.
+template <typename Integer>
+void write_digits_of(Integer value, int count, char* out) {
+    int i = count;
+    while (i >= 2) {
+        const auto pair = static_cast<unsigned>(value % 100) * 2;
+        value /= 100;
+        out[--i] = DIGIT_PAIRS[pair + 1];
+        out[--i] = DIGIT_PAIRS[pair];
+    }
+    if (i == 1) out[0] = static_cast<char>('0' + value % 10);
+}
+void write_digits(std::uint64_t value, int count, char* out) {
+    if (value <= 0xffffffffu)
+        write_digits_of(static_cast<std::uint32_t>(value), count, out);
+    else
+        write_digits_of(value, count, out);
 }
 
 // The decimal digits of a wide integer, without leading zeros ("0" for zero);
@@ -304,30 +336,27 @@ void edit_exponent(RecordBuffer& out, int width, int digits_wanted, float value)
         out.append_repeated('*', width);
         return;
     }
-    char mantissa[MAX_FIELD_DIGITS];
-    int exponent = 0;
-    if (value == 0.0f) {
-        for (int i = 0; i < digits_wanted; ++i) mantissa[i] = '0';
-    } else {
-        significant_digits(value, digits_wanted, mantissa, exponent);
-    }
-    const bool negative = value < 0.0f;
+    // [-][0].ddd...E+xx, the zero before the point only when it fits.
+    const bool negative = value < 0.0f;  // a zero of either sign has no sign
+    const int sign_length = negative ? 1 : 0;
+    const bool leading_zero = sign_length + 2 + digits_wanted + 4 <= width;
     char text[MAX_FIELD_DIGITS + 8];
     int length = 0;
-    auto build = [&](bool with_leading_zero) {
-        length = 0;
-        if (negative) text[length++] = '-';
-        if (with_leading_zero) text[length++] = '0';
-        text[length++] = '.';
-        for (int i = 0; i < digits_wanted; ++i) text[length++] = mantissa[i];
-        text[length++] = 'E';
-        text[length++] = exponent < 0 ? '-' : '+';
-        const int magnitude = exponent < 0 ? -exponent : exponent;
-        text[length++] = static_cast<char>('0' + magnitude / 10);
-        text[length++] = static_cast<char>('0' + magnitude % 10);
-    };
-    build(true);
-    if (length > width) build(false);
+    if (negative) text[length++] = '-';
+    if (leading_zero) text[length++] = '0';
+    text[length++] = '.';
+    int exponent = 0;
+    if (value == 0.0f) {
+        std::memset(text + length, '0', static_cast<std::size_t>(digits_wanted));
+    } else {
+        significant_digits(value, digits_wanted, text + length, exponent);
+    }
+    length += digits_wanted;
+    text[length++] = 'E';
+    text[length++] = exponent < 0 ? '-' : '+';
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    text[length++] = static_cast<char>('0' + magnitude / 10);
+    text[length++] = static_cast<char>('0' + magnitude % 10);
     right_justify(out, width, std::string_view(text, static_cast<std::size_t>(length)));
 }
 
