@@ -9,15 +9,74 @@ namespace {
 using model::FailureCriterion;
 using FaceWork = PreparedCriterion::FaceWork;
 
+// Each kernel runs blocks of FACE_LANE_BLOCK plies, one ply per lane.
+constexpr int BLOCK = mechanics::FACE_LANE_BLOCK;
+
+// A face's place in the walk: 2 (ply - 1) + side.
+constexpr int NO_FACE = 1 << 30;
+
+// What the walk over the faces would find, gathered while the lanes pass:
+// the smallest candidate factor and the first face (in ply and face order)
+// to give it, and the first face the lanes cannot settle (a residual failure,
+// or a quadratic whose two roots must be weighed). Each lane keeps its own
+// smallest (a smaller factor, or an equal one on an earlier face, replaces
+// it); the lanes are combined at the end.
+struct FaceSummary {
+    float factor = model::NO_FAILURE_FACTOR;
+    int face_key = NO_FACE;
+    std::int32_t mode = 0;
+    int unsettled_key = NO_FACE;
+};
+
+struct LaneSummaries {
+    alignas(64) float factor[BLOCK];
+    alignas(64) int face_key[BLOCK];
+    alignas(64) std::int32_t mode[BLOCK];
+    alignas(64) int unsettled_key[BLOCK];
+
+    LaneSummaries() {
+        for (int lane = 0; lane < BLOCK; ++lane) {
+            factor[lane] = model::NO_FAILURE_FACTOR;
+            face_key[lane] = NO_FACE;
+            mode[lane] = 0;
+            unsettled_key[lane] = NO_FACE;
+        }
+    }
+
+    void add(int lane, int key, bool candidate, bool unsettled, float face_factor, std::int32_t face_mode) {
+        const float f = candidate ? face_factor : model::NO_FAILURE_FACTOR;
+        const bool smaller = f < factor[lane] || (f == factor[lane] && key < face_key[lane]);
+        factor[lane] = smaller ? f : factor[lane];
+        face_key[lane] = smaller ? key : face_key[lane];
+        mode[lane] = smaller ? face_mode : mode[lane];
+        unsettled_key[lane] = unsettled && key < unsettled_key[lane] ? key : unsettled_key[lane];
+    }
+
+    FaceSummary combined() const {
+        FaceSummary summary;
+        for (int lane = 0; lane < BLOCK; ++lane) {
+            if (factor[lane] < summary.factor ||
+                (factor[lane] == summary.factor && face_key[lane] < summary.face_key)) {
+                summary.factor = factor[lane];
+                summary.face_key = face_key[lane];
+                summary.mode = mode[lane];
+            }
+            if (unsettled_key[lane] < summary.unsettled_key) summary.unsettled_key = unsettled_key[lane];
+        }
+        return summary;
+    }
+};
+
 // The face's quadratic settled as far as lanes can: the kind of the face and
-// its usual root, formed as solve_face_quadratic forms them.
-inline void settle_quadratic(double a, double b, double c, float s11, float s22, float s12, FaceWork& w, int side,
-                             int k) {
+// its usual root, formed as solve_face_quadratic forms them and decides.
+inline void settle_quadratic(double a, double b, double c, float s11, float s22, float s12, bool in_layup,
+                             FaceWork& w, LaneSummaries& lanes, int side, int k, int lane) {
     const double discriminant = face_discriminant(a, b, c);
     const float first_root = first_face_root(a, b, discriminant);
     const bool loaded = has_mechanical_stress(s11, s22, s12);
     const bool usual = a > 0.0 && c < 0.0;
-    const std::int32_t kind = c > 0.0 ? PreparedCriterion::RESIDUAL_FAILURE
+    const std::int32_t kind = !in_layup ? PreparedCriterion::NO_CANDIDATE
+                              : c > 0.0 ? PreparedCriterion::RESIDUAL_FAILURE
                               : !loaded ? PreparedCriterion::NO_CANDIDATE
                               : discriminant < 0.0 ? PreparedCriterion::RESIDUAL_FAILURE
                               : usual ? PreparedCriterion::CANDIDATE
@@ -27,16 +86,17 @@ inline void settle_quadratic(double a, double b, double c, float s11, float s22,
     w.c[side][k] = c;
     w.factor[side][k] = first_root;
     w.kind[side][k] = kind;
+    lanes.add(lane, 2 * k + side, kind == PreparedCriterion::CANDIDATE,
+              kind == PreparedCriterion::RESIDUAL_FAILURE || kind == PreparedCriterion::OTHER_ROOTS, first_root, 0);
 }
 
-// Each kernel runs blocks of FACE_LANE_BLOCK plies, one ply per lane.
-constexpr int BLOCK = mechanics::FACE_LANE_BLOCK;
-
 VELMORA_LANE_KERNEL
-void tsai_wu_lanes(const PreparedCriterion::TsaiWuTerms& __restrict__ t,
-                   const mechanics::FaceStresses12& __restrict__ m, int lanes, FaceWork& __restrict__ w) {
+FaceSummary tsai_wu_lanes(const PreparedCriterion::TsaiWuTerms& __restrict__ t,
+                          const mechanics::FaceStresses12& __restrict__ m, int ply_count, int lane_count,
+                          FaceWork& __restrict__ w) {
+    LaneSummaries summaries;
     for (int side = 0; side < FACE_SIDES; ++side) {
-        for (int block = 0; block < lanes; block += BLOCK) {
+        for (int block = 0; block < lane_count; block += BLOCK) {
             for (int lane = 0; lane < BLOCK; ++lane) {
                 const int k = block + lane;
                 const double s11 = m.sigma11[side][k];
@@ -46,18 +106,21 @@ void tsai_wu_lanes(const PreparedCriterion::TsaiWuTerms& __restrict__ t,
                 const double b = tsai_wu_b(t.f1[k], t.f2[k], t.twice_f12[k], t.twice_f11_r11[side][k],
                                            t.twice_f22_r22[side][k], t.twice_f66_r12[side][k], t.r11[side][k],
                                            t.r22[side][k], s11, s22, s12);
-                settle_quadratic(a, b, t.c[side][k], m.sigma11[side][k], m.sigma22[side][k], m.tau12[side][k], w,
-                                 side, k);
+                settle_quadratic(a, b, t.c[side][k], m.sigma11[side][k], m.sigma22[side][k], m.tau12[side][k],
+                                 k < ply_count, w, summaries, side, k, lane);
             }
         }
     }
+    return summaries.combined();
 }
 
 VELMORA_LANE_KERNEL
-void tsai_hill_lanes(const PreparedCriterion::TsaiHillTerms& __restrict__ t,
-                     const mechanics::FaceStresses12& __restrict__ m, int lanes, FaceWork& __restrict__ w) {
+FaceSummary tsai_hill_lanes(const PreparedCriterion::TsaiHillTerms& __restrict__ t,
+                            const mechanics::FaceStresses12& __restrict__ m, int ply_count, int lane_count,
+                            FaceWork& __restrict__ w) {
+    LaneSummaries summaries;
     for (int side = 0; side < FACE_SIDES; ++side) {
-        for (int block = 0; block < lanes; block += BLOCK) {
+        for (int block = 0; block < lane_count; block += BLOCK) {
             for (int lane = 0; lane < BLOCK; ++lane) {
                 const int k = block + lane;
                 const float s11f = m.sigma11[side][k];
@@ -78,19 +141,22 @@ void tsai_hill_lanes(const PreparedCriterion::TsaiHillTerms& __restrict__ t,
                 const double a = tsai_hill_a(p, s11, s22, s12);
                 const double b = tsai_hill_b(p, t.r11[side][k], t.r22[side][k], t.twice_r11[side][k],
                                              t.twice_r22[side][k], t.twice_r12[side][k], s11, s22, s12);
-                settle_quadratic(a, b, c, s11f, s22f, m.tau12[side][k], w, side, k);
+                settle_quadratic(a, b, c, s11f, s22f, m.tau12[side][k], k < ply_count, w, summaries, side, k, lane);
             }
         }
     }
+    return summaries.combined();
 }
 
 // The smallest component factor of each face; of equal ones the first in the
 // order SIG11, SIG22, TAU12 gives the mode.
 VELMORA_LANE_KERNEL
-void maximum_stress_lanes(const PreparedCriterion::MaximumStressTerms& __restrict__ t,
-                          const mechanics::FaceStresses12& __restrict__ m, int lanes, FaceWork& __restrict__ w) {
+FaceSummary maximum_stress_lanes(const PreparedCriterion::MaximumStressTerms& __restrict__ t,
+                                 const mechanics::FaceStresses12& __restrict__ m, int ply_count, int lane_count,
+                                 FaceWork& __restrict__ w) {
+    LaneSummaries summaries;
     for (int side = 0; side < FACE_SIDES; ++side) {
-        for (int block = 0; block < lanes; block += BLOCK) {
+        for (int block = 0; block < lane_count; block += BLOCK) {
             for (int lane = 0; lane < BLOCK; ++lane) {
                 const int k = block + lane;
                 const float f1 = component_factor(m.sigma11[side][k], t.tensile_margin[0][side][k],
@@ -115,9 +181,13 @@ void maximum_stress_lanes(const PreparedCriterion::MaximumStressTerms& __restric
                 }
                 w.factor[side][k] = factor;
                 w.mode[side][k] = mode;
+                const bool in_layup = k < ply_count;
+                summaries.add(lane, 2 * k + side, in_layup, in_layup && t.residual_fails[side][k] != 0, factor,
+                              mode);
             }
         }
     }
+    return summaries.combined();
 }
 
 }  // namespace
@@ -199,25 +269,57 @@ PreparedCriterion::PreparedCriterion(FailureCriterion criterion, const model::La
 
 model::CriterionResult PreparedCriterion::run(const mechanics::FaceStresses12& mechanical) const {
     FaceWork work;
+    FaceSummary summary;
     switch (criterion_) {
     case FailureCriterion::tsai_wu:
-        tsai_wu_lanes(tsai_wu_, mechanical, lanes_, work);
-        return run_quadratic(mechanical, work);
+        summary = tsai_wu_lanes(tsai_wu_, mechanical, ply_count_, lanes_, work);
+        break;
     case FailureCriterion::tsai_hill:
-        tsai_hill_lanes(tsai_hill_, mechanical, lanes_, work);
-        return run_quadratic(mechanical, work);
+        summary = tsai_hill_lanes(tsai_hill_, mechanical, ply_count_, lanes_, work);
+        break;
     case FailureCriterion::maximum_stress:
-        maximum_stress_lanes(maximum_stress_, mechanical, lanes_, work);
-        return run_maximum_stress(work);
+        summary = maximum_stress_lanes(maximum_stress_, mechanical, ply_count_, lanes_, work);
+        break;
     }
-    return {};  // not reached: every criterion is handled above
+    // Every face settled by the lanes: the smallest factor is the result.
+    if (summary.unsettled_key == NO_FACE) {
+        if (!(summary.factor < model::NO_FAILURE_FACTOR)) return {};  // no face gave a factor
+        return {model::CriterionResult::Outcome::ply_fails, summary.factor, summary.face_key / 2 + 1,
+                summary.face_key % 2 + 1, static_cast<model::FailureMode>(summary.mode)};
+    }
+    return criterion_ == FailureCriterion::maximum_stress ? run_maximum_stress(work)
+                                                          : run_quadratic(mechanical, work);
 }
 
+namespace {
+
+// The smallest factor so far and the face that gave it first, as the walk
+// over the faces keeps them.
+struct SmallestSoFar {
+    float factor = model::NO_FAILURE_FACTOR;
+    int ply = 0;
+    int face = 0;
+    model::FailureMode mode = model::FailureMode::none;
+
+    model::CriterionResult result() const {
+        if (ply == 0) return {};  // no face gave a factor
+        return {model::CriterionResult::Outcome::ply_fails, factor, ply, face, mode};
+    }
+    // The run ends at a face the residual stresses alone fail, keeping the
+    // smallest factor found before it.
+    model::CriterionResult residual_failure_at(int failed_ply, int failed_face) const {
+        return {model::CriterionResult::Outcome::residual_failure, factor, failed_ply, failed_face, mode};
+    }
+};
+
+}  // namespace
+
 // The faces in ply and face order, each settled as solve_face_quadratic
-// settles it: most by the lanes, the rare faces of other kinds here.
+// settles it: most by the lanes, the rare faces of other kinds here. Only a
+// strictly smaller factor replaces the smallest so far.
 model::CriterionResult PreparedCriterion::run_quadratic(const mechanics::FaceStresses12& mechanical,
                                                         const FaceWork& work) const {
-    model::CriterionResult result{};
+    SmallestSoFar smallest;
     for (int ply = 1; ply <= ply_count_; ++ply) {
         const auto k = static_cast<unsigned>(ply - 1);
         for (unsigned side = 0; side < FACE_SIDES; ++side) {
@@ -226,51 +328,43 @@ model::CriterionResult PreparedCriterion::run_quadratic(const mechanics::FaceStr
             float factor = work.factor[side][k];
             if (kind != CANDIDATE) {
                 if (kind == NO_CANDIDATE) continue;
-                if (kind == RESIDUAL_FAILURE) {
-                    result.outcome = model::CriterionResult::Outcome::residual_failure;
-                    result.ply = ply;
-                    result.face = face;
-                    return result;
-                }
+                if (kind == RESIDUAL_FAILURE) return smallest.residual_failure_at(ply, face);
                 const FaceOutcome outcome = solve_face_quadratic(
                     work.a[side][k], work.b[side][k], work.c[side][k],
                     has_mechanical_stress(mechanical.sigma11[side][k], mechanical.sigma22[side][k],
                                           mechanical.tau12[side][k]),
                     factor);
                 if (outcome == FaceOutcome::no_candidate) continue;
-                if (outcome == FaceOutcome::residual_failure) {  // not reached: settled by the lanes
-                    result.outcome = model::CriterionResult::Outcome::residual_failure;
-                    result.ply = ply;
-                    result.face = face;
-                    return result;
-                }
+                // Not reached (the lanes settle these), kept for completeness.
+                if (outcome == FaceOutcome::residual_failure) return smallest.residual_failure_at(ply, face);
             }
-            if (factor < result.factor)
-                result = {model::CriterionResult::Outcome::ply_fails, factor, ply, face, model::FailureMode::none};
+            if (factor < smallest.factor) {
+                smallest.factor = factor;
+                smallest.ply = ply;
+                smallest.face = face;
+            }
         }
     }
-    return result;
+    return smallest.result();
 }
 
 model::CriterionResult PreparedCriterion::run_maximum_stress(const FaceWork& work) const {
-    model::CriterionResult result{};
+    SmallestSoFar smallest;
     for (int ply = 1; ply <= ply_count_; ++ply) {
         const auto k = static_cast<unsigned>(ply - 1);
         for (unsigned side = 0; side < FACE_SIDES; ++side) {
             const int face = static_cast<int>(side) + 1;
-            if (maximum_stress_.residual_fails[side][k] != 0) {
-                result.outcome = model::CriterionResult::Outcome::residual_failure;
-                result.ply = ply;
-                result.face = face;
-                return result;
-            }
+            if (maximum_stress_.residual_fails[side][k] != 0) return smallest.residual_failure_at(ply, face);
             const float factor = work.factor[side][k];
-            if (factor < result.factor)
-                result = {model::CriterionResult::Outcome::ply_fails, factor, ply, face,
-                          static_cast<model::FailureMode>(work.mode[side][k])};
+            if (factor < smallest.factor) {
+                smallest.factor = factor;
+                smallest.ply = ply;
+                smallest.face = face;
+                smallest.mode = static_cast<model::FailureMode>(work.mode[side][k]);
+            }
         }
     }
-    return result;
+    return smallest.result();
 }
 
 }  // namespace velmora::failure::detail
