@@ -101,10 +101,11 @@ inline bool maximum_stress_residual_fails(const model::Triple& residual, const m
 // precision strengths T and C and r); infinity (no factor) for s = 0.
 // Both quotients are formed and one is chosen, so that faces side by side can
 // form them without branches (a quotient by zero is never chosen).
-inline float component_factor(float s, double tensile_margin, double compressive_margin) {
-    const float pulled = static_cast<float>(tensile_margin / static_cast<double>(s));
-    const float pushed = static_cast<float>(std::fabs(compressive_margin / static_cast<double>(s)));
-    return s > 0.0f ? pulled : (s < 0.0f ? pushed : model::NO_FAILURE_FACTOR);
+// `s` is a single-precision stress, here held in double.
+inline float component_factor(double s, double tensile_margin, double compressive_margin) {
+    const float pulled = static_cast<float>(tensile_margin / s);
+    const float pushed = static_cast<float>(std::fabs(compressive_margin / s));
+    return s > 0.0 ? pulled : (s < 0.0 ? pushed : model::NO_FAILURE_FACTOR);
 }
 model::FaceFactor tsai_wu_face(const model::Triple& mechanical, const model::Triple& residual,
                                const TsaiWuCoefficients& coefficients);

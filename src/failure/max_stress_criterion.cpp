@@ -19,7 +19,8 @@ model::FaceFactor detail::maximum_stress_face(const model::Triple& mechanical, c
     for (int component = 1; component <= 3; ++component) {
         const auto slot = static_cast<unsigned>(component - 1);
         const double r = residual[component];
-        const float factor = component_factor(mechanical[component], static_cast<double>(tensile[slot]) - r,
+        const float factor = component_factor(static_cast<double>(mechanical[component]),
+                                              static_cast<double>(tensile[slot]) - r,
                                               -static_cast<double>(compressive[slot]) - r);
         if (factor < result.factor) {
             result.factor = factor;

@@ -69,7 +69,7 @@ struct LaneSummaries {
 
 // The face's quadratic settled as far as lanes can: the kind of the face and
 // its usual root, formed as solve_face_quadratic forms them and decides.
-inline void settle_quadratic(double a, double b, double c, float s11, float s22, float s12, bool in_layup,
+inline void settle_quadratic(double a, double b, double c, double s11, double s22, double s12, bool in_layup,
                              FaceWork& w, LaneSummaries& lanes, int side, int k, int lane) {
     const double discriminant = face_discriminant(a, b, c);
     const float first_root = first_face_root(a, b, discriminant);
@@ -106,8 +106,7 @@ FaceSummary tsai_wu_lanes(const PreparedCriterion::TsaiWuTerms& __restrict__ t,
                 const double b = tsai_wu_b(t.f1[k], t.f2[k], t.twice_f12[k], t.twice_f11_r11[side][k],
                                            t.twice_f22_r22[side][k], t.twice_f66_r12[side][k], t.r11[side][k],
                                            t.r22[side][k], s11, s22, s12);
-                settle_quadratic(a, b, t.c[side][k], m.sigma11[side][k], m.sigma22[side][k], m.tau12[side][k],
-                                 k < ply_count, w, summaries, side, k, lane);
+                settle_quadratic(a, b, t.c[side][k], s11, s22, s12, k < ply_count, w, summaries, side, k, lane);
             }
         }
     }
@@ -123,11 +122,12 @@ FaceSummary tsai_hill_lanes(const PreparedCriterion::TsaiHillTerms& __restrict__
         for (int block = 0; block < lane_count; block += BLOCK) {
             for (int lane = 0; lane < BLOCK; ++lane) {
                 const int k = block + lane;
-                const float s11f = m.sigma11[side][k];
-                const float s22f = m.sigma22[side][k];
+                const double s11 = m.sigma11[side][k];
+                const double s22 = m.sigma22[side][k];
+                const double s12 = m.tau12[side][k];
                 // The strengths follow the signs of s11 and s22.
-                const bool x_compressive = s11f < 0.0f;
-                const bool y_compressive = s22f < 0.0f;
+                const bool x_compressive = s11 < 0.0;
+                const bool y_compressive = s22 < 0.0;
                 auto pick = [&](const double (&values)[PreparedCriterion::STRENGTH_SIDES][PLY_LANES]) {
                     return y_compressive ? (x_compressive ? values[3][k] : values[2][k])
                                          : (x_compressive ? values[1][k] : values[0][k]);
@@ -135,13 +135,10 @@ FaceSummary tsai_hill_lanes(const PreparedCriterion::TsaiHillTerms& __restrict__
                 const TsaiHillProducts p{pick(t.y2s2), pick(t.x2s2), pick(t.x2y2), 0.0};
                 const double c = y_compressive ? (x_compressive ? t.c[3][side][k] : t.c[2][side][k])
                                                : (x_compressive ? t.c[1][side][k] : t.c[0][side][k]);
-                const double s11 = s11f;
-                const double s22 = s22f;
-                const double s12 = m.tau12[side][k];
                 const double a = tsai_hill_a(p, s11, s22, s12);
                 const double b = tsai_hill_b(p, t.r11[side][k], t.r22[side][k], t.twice_r11[side][k],
                                              t.twice_r22[side][k], t.twice_r12[side][k], s11, s22, s12);
-                settle_quadratic(a, b, c, s11f, s22f, m.tau12[side][k], k < ply_count, w, summaries, side, k, lane);
+                settle_quadratic(a, b, c, s11, s22, s12, k < ply_count, w, summaries, side, k, lane);
             }
         }
     }

@@ -63,9 +63,13 @@ inline FaceOutcome solve_face_quadratic(double a, double b, double c, bool has_m
     return FaceOutcome::candidate;
 }
 
-// Whether a face carries any mechanical stress.
+// Whether a face carries any mechanical stress (single-precision stresses,
+// or the same values held in double).
 inline bool has_mechanical_stress(float s11, float s22, float s12) {
     return s11 != 0.0f || s22 != 0.0f || s12 != 0.0f;
+}
+inline bool has_mechanical_stress(double s11, double s22, double s12) {
+    return s11 != 0.0 || s22 != 0.0 || s12 != 0.0;
 }
 
 // The face's factor from the outcome of its quadratic.

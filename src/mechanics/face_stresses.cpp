@@ -41,8 +41,15 @@ PlyStressRecovery ply_stress_recovery(const model::Layup& layup, const model::La
 }
 
 // The operations of interface_strains, ply_stresses_xy and ply_stresses_12,
-// one ply per lane. A value that is not finite turns the lane's check sum
-// into NaN (x * 0 is NaN exactly for infinite and NaN x).
+// one ply per lane. Single-precision values that take part in double-
+// precision formulas are kept in double once rounded (an interface strain
+// serves two faces).
+//
+// Every stress in laminate axes takes part in SIG11 with a factor that is
+// finite, so an infinite or NaN stress in laminate axes makes SIG11 infinite
+// or NaN: the ply-axis stresses alone tell whether all are finite. A value
+// that is not finite turns its lane's check sum into NaN (x * 0 is NaN
+// exactly for infinite and NaN x, and a NaN stays in a sum).
 VELMORA_LANE_KERNEL
 bool face_stresses_12(const PlyStressRecovery& __restrict__ r, const model::StrainVector& midplane,
                       FaceStresses12& __restrict__ out) {
@@ -56,32 +63,30 @@ bool face_stresses_12(const PlyStressRecovery& __restrict__ r, const model::Stra
     const double m6 = midplane[6];
     const int lanes = r.lanes;
 
-    alignas(64) float strain_xx[INTERFACE_LANES];
-    alignas(64) float strain_yy[INTERFACE_LANES];
-    alignas(64) float strain_xy[INTERFACE_LANES];
+    alignas(64) double strain_xx[INTERFACE_LANES];
+    alignas(64) double strain_yy[INTERFACE_LANES];
+    alignas(64) double strain_xy[INTERFACE_LANES];
     for (int block = 0; block < lanes + FACE_LANE_BLOCK; block += FACE_LANE_BLOCK) {
         for (int lane = 0; lane < FACE_LANE_BLOCK; ++lane) {
             const int j = block + lane;
             const double z = r.z[j];
-            strain_xx[j] = static_cast<float>(m1 + z * m4);
-            strain_yy[j] = static_cast<float>(m2 + z * m5);
-            strain_xy[j] = static_cast<float>(m3 + z * m6);
+            strain_xx[j] = static_cast<double>(static_cast<float>(m1 + z * m4));
+            strain_yy[j] = static_cast<double>(static_cast<float>(m2 + z * m5));
+            strain_xy[j] = static_cast<double>(static_cast<float>(m3 + z * m6));
         }
     }
 
-    alignas(64) float check[FACE_SIDES][PLY_LANES];
+    alignas(64) float check[FACE_LANE_BLOCK];
+    for (float& sum : check) sum = 0.0f;
     for (int side = 0; side < FACE_SIDES; ++side) {
         for (int block = 0; block < lanes; block += FACE_LANE_BLOCK) {
             for (int lane = 0; lane < FACE_LANE_BLOCK; ++lane) {
                 const int k = block + lane;
                 const int j = k + side;  // the face's interface
                 // The elastic strain: the strain beyond the ply's free expansion.
-                const double e1 =
-                    (static_cast<double>(strain_xx[j]) - r.free_thermal[0][k]) - r.free_moisture[0][k];
-                const double e2 =
-                    (static_cast<double>(strain_yy[j]) - r.free_thermal[1][k]) - r.free_moisture[1][k];
-                const double e3 =
-                    (static_cast<double>(strain_xy[j]) - r.free_thermal[2][k]) - r.free_moisture[2][k];
+                const double e1 = (strain_xx[j] - r.free_thermal[0][k]) - r.free_moisture[0][k];
+                const double e2 = (strain_yy[j] - r.free_thermal[1][k]) - r.free_moisture[1][k];
+                const double e3 = (strain_xy[j] - r.free_thermal[2][k]) - r.free_moisture[2][k];
                 // Each running sum is a single-precision value after every addition.
                 float sxx = 0.0f;
                 sxx = static_cast<float>(static_cast<double>(sxx) + r.q[0][0][k] * e1);
@@ -102,17 +107,17 @@ bool face_stresses_12(const PlyStressRecovery& __restrict__ r, const model::Stra
                 const float s11 = static_cast<float>(r.c2[k] * dxx + r.s2[k] * dyy + r.twice_sc[k] * dxy);
                 const float s22 = static_cast<float>(r.s2[k] * dxx + r.c2[k] * dyy - r.twice_sc[k] * dxy);
                 const float t12 = static_cast<float>(r.sc[k] * (dyy - dxx) + r.c2_minus_s2[k] * dxy);
-                out.sigma11[side][k] = s11;
-                out.sigma22[side][k] = s22;
-                out.tau12[side][k] = t12;
-                check[side][k] = sxx * 0.0f + syy * 0.0f + txy * 0.0f + s11 * 0.0f + s22 * 0.0f + t12 * 0.0f;
+                out.sigma11[side][k] = static_cast<double>(s11);
+                out.sigma22[side][k] = static_cast<double>(s22);
+                out.tau12[side][k] = static_cast<double>(t12);
+                check[lane] += s11 * 0.0f + s22 * 0.0f + t12 * 0.0f;
             }
         }
     }
     // The padding lanes hold zeros: every lane can be checked.
-    bool finite = true;
-    for (int k = 0; k < lanes; ++k) finite &= check[0][k] == check[0][k] && check[1][k] == check[1][k];
-    return finite;
+    for (const float sum : check)
+        if (sum != sum) return false;
+    return true;
 }
 
 }  // namespace velmora::mechanics

@@ -52,16 +52,18 @@ PlyStressRecovery ply_stress_recovery(const model::Layup& layup, const model::La
                                       const HygrothermalLoading& hygrothermal);
 
 // Ply-axis stresses (SIG11, SIG22, TAU12) at both faces of every ply,
-// indexed [side][ply - 1].
+// indexed [side][ply - 1]: single-precision values, held in double as the
+// criteria take them.
 struct FaceStresses12 {
-    alignas(64) float sigma11[FACE_SIDES][PLY_LANES]{};
-    alignas(64) float sigma22[FACE_SIDES][PLY_LANES]{};
-    alignas(64) float tau12[FACE_SIDES][PLY_LANES]{};
+    alignas(64) double sigma11[FACE_SIDES][PLY_LANES]{};
+    alignas(64) double sigma22[FACE_SIDES][PLY_LANES]{};
+    alignas(64) double tau12[FACE_SIDES][PLY_LANES]{};
 };
 
 // The stresses of the load case whose midplane strains and curvatures are
-// `midplane` (as midplane_strains gives them). Returns false when a stress in
-// laminate or ply axes is not finite; `out` is then incomplete.
+// `midplane` (as midplane_strains gives them). Returns false when a midplane
+// strain or a stress in laminate or ply axes is not finite; `out` is then
+// incomplete.
 bool face_stresses_12(const PlyStressRecovery& recovery, const model::StrainVector& midplane,
                       FaceStresses12& out);
 

@@ -99,9 +99,9 @@ mechanics::FaceStresses12 side_by_side(const model::FaceStresses& stresses, int 
         for (int face = 1; face <= 2; ++face) {
             const auto side = static_cast<unsigned>(face - 1);
             const auto k = static_cast<unsigned>(ply - 1);
-            out.sigma11[side][k] = stresses[ply][face][1];
-            out.sigma22[side][k] = stresses[ply][face][2];
-            out.tau12[side][k] = stresses[ply][face][3];
+            out.sigma11[side][k] = static_cast<double>(stresses[ply][face][1]);
+            out.sigma22[side][k] = static_cast<double>(stresses[ply][face][2]);
+            out.tau12[side][k] = static_cast<double>(stresses[ply][face][3]);
         }
     }
     return out;

@@ -20,7 +20,9 @@
 namespace velmora {
 namespace {
 
-std::uint32_t bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+// A single-precision stress as the criteria take it, held in double.
+std::uint64_t bits(float value) { return std::bit_cast<std::uint64_t>(static_cast<double>(value)); }
+std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
 
 // A laminate of `plies` plies cycling through two materials and awkward
 // angles (0 and 90 included), with a temperature and moisture change.
