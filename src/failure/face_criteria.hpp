@@ -103,9 +103,10 @@ inline bool maximum_stress_residual_fails(const model::Triple& residual, const m
 // form them without branches (a quotient by zero is never chosen).
 // `s` is a single-precision stress, here held in double.
 inline float component_factor(double s, double tensile_margin, double compressive_margin) {
-    const float pulled = static_cast<float>(tensile_margin / s);
-    const float pushed = static_cast<float>(std::fabs(compressive_margin / s));
-    return s > 0.0 ? pulled : (s < 0.0 ? pushed : model::NO_FAILURE_FACTOR);
+    const double pulled = tensile_margin / s;
+    const double pushed = std::fabs(compressive_margin / s);
+    const double none = model::NO_FAILURE_FACTOR;
+    return static_cast<float>(s > 0.0 ? pulled : (s < 0.0 ? pushed : none));
 }
 model::FaceFactor tsai_wu_face(const model::Triple& mechanical, const model::Triple& residual,
                                const TsaiWuCoefficients& coefficients);

@@ -9,8 +9,9 @@ namespace {
 using model::FailureCriterion;
 using FaceWork = PreparedCriterion::FaceWork;
 
-// Each kernel runs blocks of FACE_LANE_BLOCK plies, one ply per lane.
-constexpr int BLOCK = mechanics::FACE_LANE_BLOCK;
+// Each kernel runs one ply per lane, in blocks (mechanics::for_lane_blocks).
+using mechanics::for_lane_blocks;
+constexpr int BLOCK = mechanics::WIDE_LANE_BLOCK;
 
 // A face's place in the walk: 2 (ply - 1) + side.
 constexpr int NO_FACE = 1 << 30;
@@ -24,31 +25,27 @@ constexpr int NO_FACE = 1 << 30;
 struct FaceSummary {
     float factor = model::NO_FAILURE_FACTOR;
     int face_key = NO_FACE;
-    std::int32_t mode = 0;
     int unsettled_key = NO_FACE;
 };
 
 struct LaneSummaries {
     alignas(64) float factor[BLOCK];
     alignas(64) int face_key[BLOCK];
-    alignas(64) std::int32_t mode[BLOCK];
     alignas(64) int unsettled_key[BLOCK];
 
     LaneSummaries() {
         for (int lane = 0; lane < BLOCK; ++lane) {
             factor[lane] = model::NO_FAILURE_FACTOR;
             face_key[lane] = NO_FACE;
-            mode[lane] = 0;
             unsettled_key[lane] = NO_FACE;
         }
     }
 
-    void add(int lane, int key, bool candidate, bool unsettled, float face_factor, std::int32_t face_mode) {
+    void add(int lane, int key, bool candidate, bool unsettled, float face_factor) {
         const float f = candidate ? face_factor : model::NO_FAILURE_FACTOR;
         const bool smaller = f < factor[lane] || (f == factor[lane] && key < face_key[lane]);
         factor[lane] = smaller ? f : factor[lane];
         face_key[lane] = smaller ? key : face_key[lane];
-        mode[lane] = smaller ? face_mode : mode[lane];
         unsettled_key[lane] = unsettled && key < unsettled_key[lane] ? key : unsettled_key[lane];
     }
 
@@ -59,7 +56,6 @@ struct LaneSummaries {
                 (factor[lane] == summary.factor && face_key[lane] < summary.face_key)) {
                 summary.factor = factor[lane];
                 summary.face_key = face_key[lane];
-                summary.mode = mode[lane];
             }
             if (unsettled_key[lane] < summary.unsettled_key) summary.unsettled_key = unsettled_key[lane];
         }
@@ -87,7 +83,7 @@ inline void settle_quadratic(double a, double b, double c, double s11, double s2
     w.factor[side][k] = first_root;
     w.kind[side][k] = kind;
     lanes.add(lane, 2 * k + side, kind == PreparedCriterion::CANDIDATE,
-              kind == PreparedCriterion::RESIDUAL_FAILURE || kind == PreparedCriterion::OTHER_ROOTS, first_root, 0);
+              kind == PreparedCriterion::RESIDUAL_FAILURE || kind == PreparedCriterion::OTHER_ROOTS, first_root);
 }
 
 VELMORA_LANE_KERNEL
@@ -96,19 +92,16 @@ FaceSummary tsai_wu_lanes(const PreparedCriterion::TsaiWuTerms& __restrict__ t,
                           FaceWork& __restrict__ w) {
     LaneSummaries summaries;
     for (int side = 0; side < FACE_SIDES; ++side) {
-        for (int block = 0; block < lane_count; block += BLOCK) {
-            for (int lane = 0; lane < BLOCK; ++lane) {
-                const int k = block + lane;
-                const double s11 = m.sigma11[side][k];
-                const double s22 = m.sigma22[side][k];
-                const double s12 = m.tau12[side][k];
-                const double a = tsai_wu_a(t.f11[k], t.f22[k], t.f66[k], t.twice_f12[k], s11, s22, s12);
-                const double b = tsai_wu_b(t.f1[k], t.f2[k], t.twice_f12[k], t.twice_f11_r11[side][k],
-                                           t.twice_f22_r22[side][k], t.twice_f66_r12[side][k], t.r11[side][k],
-                                           t.r22[side][k], s11, s22, s12);
-                settle_quadratic(a, b, t.c[side][k], s11, s22, s12, k < ply_count, w, summaries, side, k, lane);
-            }
-        }
+        for_lane_blocks(lane_count, [&](int k, int lane) {
+            const double s11 = m.sigma11[side][k];
+            const double s22 = m.sigma22[side][k];
+            const double s12 = m.tau12[side][k];
+            const double a = tsai_wu_a(t.f11[k], t.f22[k], t.f66[k], t.twice_f12[k], s11, s22, s12);
+            const double b = tsai_wu_b(t.f1[k], t.f2[k], t.twice_f12[k], t.twice_f11_r11[side][k],
+                                       t.twice_f22_r22[side][k], t.twice_f66_r12[side][k], t.r11[side][k],
+                                       t.r22[side][k], s11, s22, s12);
+            settle_quadratic(a, b, t.c[side][k], s11, s22, s12, k < ply_count, w, summaries, side, k, lane);
+        });
     }
     return summaries.combined();
 }
@@ -119,28 +112,25 @@ FaceSummary tsai_hill_lanes(const PreparedCriterion::TsaiHillTerms& __restrict__
                             FaceWork& __restrict__ w) {
     LaneSummaries summaries;
     for (int side = 0; side < FACE_SIDES; ++side) {
-        for (int block = 0; block < lane_count; block += BLOCK) {
-            for (int lane = 0; lane < BLOCK; ++lane) {
-                const int k = block + lane;
-                const double s11 = m.sigma11[side][k];
-                const double s22 = m.sigma22[side][k];
-                const double s12 = m.tau12[side][k];
-                // The strengths follow the signs of s11 and s22.
-                const bool x_compressive = s11 < 0.0;
-                const bool y_compressive = s22 < 0.0;
-                auto pick = [&](const double (&values)[PreparedCriterion::STRENGTH_SIDES][PLY_LANES]) {
-                    return y_compressive ? (x_compressive ? values[3][k] : values[2][k])
-                                         : (x_compressive ? values[1][k] : values[0][k]);
-                };
-                const TsaiHillProducts p{pick(t.y2s2), pick(t.x2s2), pick(t.x2y2), 0.0};
-                const double c = y_compressive ? (x_compressive ? t.c[3][side][k] : t.c[2][side][k])
-                                               : (x_compressive ? t.c[1][side][k] : t.c[0][side][k]);
-                const double a = tsai_hill_a(p, s11, s22, s12);
-                const double b = tsai_hill_b(p, t.r11[side][k], t.r22[side][k], t.twice_r11[side][k],
-                                             t.twice_r22[side][k], t.twice_r12[side][k], s11, s22, s12);
-                settle_quadratic(a, b, c, s11, s22, s12, k < ply_count, w, summaries, side, k, lane);
-            }
-        }
+        for_lane_blocks(lane_count, [&](int k, int lane) {
+            const double s11 = m.sigma11[side][k];
+            const double s22 = m.sigma22[side][k];
+            const double s12 = m.tau12[side][k];
+            // The strengths follow the signs of s11 and s22.
+            const bool x_compressive = s11 < 0.0;
+            const bool y_compressive = s22 < 0.0;
+            auto pick = [&](const double (&values)[PreparedCriterion::STRENGTH_SIDES][PLY_LANES]) {
+                return y_compressive ? (x_compressive ? values[3][k] : values[2][k])
+                                     : (x_compressive ? values[1][k] : values[0][k]);
+            };
+            const TsaiHillProducts p{pick(t.y2s2), pick(t.x2s2), pick(t.x2y2), 0.0};
+            const double c = y_compressive ? (x_compressive ? t.c[3][side][k] : t.c[2][side][k])
+                                           : (x_compressive ? t.c[1][side][k] : t.c[0][side][k]);
+            const double a = tsai_hill_a(p, s11, s22, s12);
+            const double b = tsai_hill_b(p, t.r11[side][k], t.r22[side][k], t.twice_r11[side][k],
+                                         t.twice_r22[side][k], t.twice_r12[side][k], s11, s22, s12);
+            settle_quadratic(a, b, c, s11, s22, s12, k < ply_count, w, summaries, side, k, lane);
+        });
     }
     return summaries.combined();
 }
@@ -153,36 +143,32 @@ FaceSummary maximum_stress_lanes(const PreparedCriterion::MaximumStressTerms& __
                                  FaceWork& __restrict__ w) {
     LaneSummaries summaries;
     for (int side = 0; side < FACE_SIDES; ++side) {
-        for (int block = 0; block < lane_count; block += BLOCK) {
-            for (int lane = 0; lane < BLOCK; ++lane) {
-                const int k = block + lane;
-                const float f1 = component_factor(m.sigma11[side][k], t.tensile_margin[0][side][k],
-                                                  t.compressive_margin[0][side][k]);
-                const float f2 = component_factor(m.sigma22[side][k], t.tensile_margin[1][side][k],
-                                                  t.compressive_margin[1][side][k]);
-                const float f3 = component_factor(m.tau12[side][k], t.tensile_margin[2][side][k],
-                                                  t.compressive_margin[2][side][k]);
-                float factor = model::NO_FAILURE_FACTOR;
-                std::int32_t mode = static_cast<std::int32_t>(model::FailureMode::none);
-                if (f1 < factor) {
-                    factor = f1;
-                    mode = static_cast<std::int32_t>(model::FailureMode::fiber);
-                }
-                if (f2 < factor) {
-                    factor = f2;
-                    mode = static_cast<std::int32_t>(model::FailureMode::matrix);
-                }
-                if (f3 < factor) {
-                    factor = f3;
-                    mode = static_cast<std::int32_t>(model::FailureMode::shear);
-                }
-                w.factor[side][k] = factor;
-                w.mode[side][k] = mode;
-                const bool in_layup = k < ply_count;
-                summaries.add(lane, 2 * k + side, in_layup, in_layup && t.residual_fails[side][k] != 0, factor,
-                              mode);
+        for_lane_blocks(lane_count, [&](int k, int lane) {
+            const float f1 = component_factor(m.sigma11[side][k], t.tensile_margin[0][side][k],
+                                              t.compressive_margin[0][side][k]);
+            const float f2 = component_factor(m.sigma22[side][k], t.tensile_margin[1][side][k],
+                                              t.compressive_margin[1][side][k]);
+            const float f3 = component_factor(m.tau12[side][k], t.tensile_margin[2][side][k],
+                                              t.compressive_margin[2][side][k]);
+            float factor = model::NO_FAILURE_FACTOR;
+            std::int32_t mode = static_cast<std::int32_t>(model::FailureMode::none);
+            if (f1 < factor) {
+                factor = f1;
+                mode = static_cast<std::int32_t>(model::FailureMode::fiber);
             }
-        }
+            if (f2 < factor) {
+                factor = f2;
+                mode = static_cast<std::int32_t>(model::FailureMode::matrix);
+            }
+            if (f3 < factor) {
+                factor = f3;
+                mode = static_cast<std::int32_t>(model::FailureMode::shear);
+            }
+            w.factor[side][k] = factor;
+            w.mode[side][k] = mode;
+            // Lanes past the layup hold no stress, and no residual failure.
+            summaries.add(lane, 2 * k + side, k < ply_count, t.residual_fails[side][k] != 0, factor);
+        });
     }
     return summaries.combined();
 }
@@ -281,8 +267,13 @@ model::CriterionResult PreparedCriterion::run(const mechanics::FaceStresses12& m
     // Every face settled by the lanes: the smallest factor is the result.
     if (summary.unsettled_key == NO_FACE) {
         if (!(summary.factor < model::NO_FAILURE_FACTOR)) return {};  // no face gave a factor
-        return {model::CriterionResult::Outcome::ply_fails, summary.factor, summary.face_key / 2 + 1,
-                summary.face_key % 2 + 1, static_cast<model::FailureMode>(summary.mode)};
+        const auto k = static_cast<unsigned>(summary.face_key / 2);
+        const auto side = static_cast<unsigned>(summary.face_key % 2);
+        const auto mode = criterion_ == FailureCriterion::maximum_stress
+                              ? static_cast<model::FailureMode>(work.mode[side][k])
+                              : model::FailureMode::none;
+        return {model::CriterionResult::Outcome::ply_fails, summary.factor, static_cast<int>(k) + 1,
+                static_cast<int>(side) + 1, mode};
     }
     return criterion_ == FailureCriterion::maximum_stress ? run_maximum_stress(work)
                                                           : run_quadratic(mechanical, work);

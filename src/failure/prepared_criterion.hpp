@@ -68,7 +68,7 @@ public:
     struct MaximumStressTerms {
         alignas(64) double tensile_margin[3][FACE_SIDES][PLY_LANES];      // T - r of SIG11, SIG22, TAU12
         alignas(64) double compressive_margin[3][FACE_SIDES][PLY_LANES];  // -C - r
-        std::uint8_t residual_fails[FACE_SIDES][PLY_LANES];
+        alignas(64) std::int32_t residual_fails[FACE_SIDES][PLY_LANES];
     };
 
     // How a face's quadratic is settled (solve_face_quadratic's cases).

@@ -41,7 +41,7 @@ PlyStressRecovery ply_stress_recovery(const model::Layup& layup, const model::La
 }
 
 // The operations of interface_strains, ply_stresses_xy and ply_stresses_12,
-// one ply per lane. Single-precision values that take part in double-
+// one ply per lane (for_lane_blocks). Single-precision values that take part in double-
 // precision formulas are kept in double once rounded (an interface strain
 // serves two faces).
 //
@@ -66,53 +66,47 @@ bool face_stresses_12(const PlyStressRecovery& __restrict__ r, const model::Stra
     alignas(64) double strain_xx[INTERFACE_LANES];
     alignas(64) double strain_yy[INTERFACE_LANES];
     alignas(64) double strain_xy[INTERFACE_LANES];
-    for (int block = 0; block < lanes + FACE_LANE_BLOCK; block += FACE_LANE_BLOCK) {
-        for (int lane = 0; lane < FACE_LANE_BLOCK; ++lane) {
-            const int j = block + lane;
-            const double z = r.z[j];
-            strain_xx[j] = static_cast<double>(static_cast<float>(m1 + z * m4));
-            strain_yy[j] = static_cast<double>(static_cast<float>(m2 + z * m5));
-            strain_xy[j] = static_cast<double>(static_cast<float>(m3 + z * m6));
-        }
-    }
+    for_lane_blocks(lanes + FACE_LANE_BLOCK, [&](int j, int) {
+        const double z = r.z[j];
+        strain_xx[j] = static_cast<double>(static_cast<float>(m1 + z * m4));
+        strain_yy[j] = static_cast<double>(static_cast<float>(m2 + z * m5));
+        strain_xy[j] = static_cast<double>(static_cast<float>(m3 + z * m6));
+    });
 
-    alignas(64) float check[FACE_LANE_BLOCK];
+    alignas(64) float check[WIDE_LANE_BLOCK];
     for (float& sum : check) sum = 0.0f;
     for (int side = 0; side < FACE_SIDES; ++side) {
-        for (int block = 0; block < lanes; block += FACE_LANE_BLOCK) {
-            for (int lane = 0; lane < FACE_LANE_BLOCK; ++lane) {
-                const int k = block + lane;
-                const int j = k + side;  // the face's interface
-                // The elastic strain: the strain beyond the ply's free expansion.
-                const double e1 = (strain_xx[j] - r.free_thermal[0][k]) - r.free_moisture[0][k];
-                const double e2 = (strain_yy[j] - r.free_thermal[1][k]) - r.free_moisture[1][k];
-                const double e3 = (strain_xy[j] - r.free_thermal[2][k]) - r.free_moisture[2][k];
-                // Each running sum is a single-precision value after every addition.
-                float sxx = 0.0f;
-                sxx = static_cast<float>(static_cast<double>(sxx) + r.q[0][0][k] * e1);
-                sxx = static_cast<float>(static_cast<double>(sxx) + r.q[0][1][k] * e2);
-                sxx = static_cast<float>(static_cast<double>(sxx) + r.q[0][2][k] * e3);
-                float syy = 0.0f;
-                syy = static_cast<float>(static_cast<double>(syy) + r.q[1][0][k] * e1);
-                syy = static_cast<float>(static_cast<double>(syy) + r.q[1][1][k] * e2);
-                syy = static_cast<float>(static_cast<double>(syy) + r.q[1][2][k] * e3);
-                float txy = 0.0f;
-                txy = static_cast<float>(static_cast<double>(txy) + r.q[2][0][k] * e1);
-                txy = static_cast<float>(static_cast<double>(txy) + r.q[2][1][k] * e2);
-                txy = static_cast<float>(static_cast<double>(txy) + r.q[2][2][k] * e3);
+        for_lane_blocks(lanes, [&](int k, int lane) {
+            const int j = k + side;  // the face's interface
+            // The elastic strain: the strain beyond the ply's free expansion.
+            const double e1 = (strain_xx[j] - r.free_thermal[0][k]) - r.free_moisture[0][k];
+            const double e2 = (strain_yy[j] - r.free_thermal[1][k]) - r.free_moisture[1][k];
+            const double e3 = (strain_xy[j] - r.free_thermal[2][k]) - r.free_moisture[2][k];
+            // Each running sum is a single-precision value after every addition.
+            float sxx = 0.0f;
+            sxx = static_cast<float>(static_cast<double>(sxx) + r.q[0][0][k] * e1);
+            sxx = static_cast<float>(static_cast<double>(sxx) + r.q[0][1][k] * e2);
+            sxx = static_cast<float>(static_cast<double>(sxx) + r.q[0][2][k] * e3);
+            float syy = 0.0f;
+            syy = static_cast<float>(static_cast<double>(syy) + r.q[1][0][k] * e1);
+            syy = static_cast<float>(static_cast<double>(syy) + r.q[1][1][k] * e2);
+            syy = static_cast<float>(static_cast<double>(syy) + r.q[1][2][k] * e3);
+            float txy = 0.0f;
+            txy = static_cast<float>(static_cast<double>(txy) + r.q[2][0][k] * e1);
+            txy = static_cast<float>(static_cast<double>(txy) + r.q[2][1][k] * e2);
+            txy = static_cast<float>(static_cast<double>(txy) + r.q[2][2][k] * e3);
 
-                const double dxx = sxx;
-                const double dyy = syy;
-                const double dxy = txy;
-                const float s11 = static_cast<float>(r.c2[k] * dxx + r.s2[k] * dyy + r.twice_sc[k] * dxy);
-                const float s22 = static_cast<float>(r.s2[k] * dxx + r.c2[k] * dyy - r.twice_sc[k] * dxy);
-                const float t12 = static_cast<float>(r.sc[k] * (dyy - dxx) + r.c2_minus_s2[k] * dxy);
-                out.sigma11[side][k] = static_cast<double>(s11);
-                out.sigma22[side][k] = static_cast<double>(s22);
-                out.tau12[side][k] = static_cast<double>(t12);
-                check[lane] += s11 * 0.0f + s22 * 0.0f + t12 * 0.0f;
-            }
-        }
+            const double dxx = sxx;
+            const double dyy = syy;
+            const double dxy = txy;
+            const float s11 = static_cast<float>(r.c2[k] * dxx + r.s2[k] * dyy + r.twice_sc[k] * dxy);
+            const float s22 = static_cast<float>(r.s2[k] * dxx + r.c2[k] * dyy - r.twice_sc[k] * dxy);
+            const float t12 = static_cast<float>(r.sc[k] * (dyy - dxx) + r.c2_minus_s2[k] * dxy);
+            out.sigma11[side][k] = static_cast<double>(s11);
+            out.sigma22[side][k] = static_cast<double>(s22);
+            out.tau12[side][k] = static_cast<double>(t12);
+            check[lane] += s11 * 0.0f + s22 * 0.0f + t12 * 0.0f;
+        });
     }
     // The padding lanes hold zeros: every lane can be checked.
     for (const float sum : check)

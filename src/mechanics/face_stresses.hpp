@@ -20,8 +20,9 @@ namespace velmora::mechanics {
 // Arrays run over plies (index ply - 1) in lanes padded to a multiple of
 // FACE_LANE_BLOCK; the padding lanes hold zeros and are never read as results.
 
-inline constexpr int FACE_LANE_BLOCK = 16;
-inline constexpr int PLY_LANES = (model::MAX_PLIES + FACE_LANE_BLOCK - 1) / FACE_LANE_BLOCK * FACE_LANE_BLOCK;
+inline constexpr int FACE_LANE_BLOCK = 8;
+inline constexpr int PLY_LANES = (model::MAX_PLIES + 15) / 16 * 16;
+static_assert(PLY_LANES % FACE_LANE_BLOCK == 0);
 // Interfaces 1 .. ply_count + 1, padded so that the upper faces of every
 // padded ply lane have one.
 inline constexpr int INTERFACE_LANES = PLY_LANES + FACE_LANE_BLOCK;

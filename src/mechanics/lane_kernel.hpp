@@ -12,3 +12,23 @@
 #else
 #define VELMORA_LANE_KERNEL
 #endif
+
+namespace velmora::mechanics {
+
+// Lanes come in blocks: 16 while 16 remain, then 8, so that each block is one
+// straight vector pass and a short layup does not pay for a long block.
+inline constexpr int WIDE_LANE_BLOCK = 16;
+inline constexpr int NARROW_LANE_BLOCK = 8;
+
+// Runs body(index, lane) for index 0 .. count - 1 (count a multiple of
+// NARROW_LANE_BLOCK), `lane` being the index within its block.
+template <typename Body>
+inline void for_lane_blocks(int count, Body&& body) {
+    int block = 0;
+    for (; block + WIDE_LANE_BLOCK <= count; block += WIDE_LANE_BLOCK)
+        for (int lane = 0; lane < WIDE_LANE_BLOCK; ++lane) body(block + lane, lane);
+    for (; block < count; block += NARROW_LANE_BLOCK)
+        for (int lane = 0; lane < NARROW_LANE_BLOCK; ++lane) body(block + lane, lane);
+}
+
+}  // namespace velmora::mechanics
