@@ -1,5 +1,6 @@
 # Thin wrapper around CMake: `make run` builds the program and starts it on the
-# shipped example data in a scratch folder; `make test` builds and runs every test.
+# shipped example data in a scratch folder; `make test` builds and runs every
+# test; `make bench` builds and runs the benchmarks.
 BUILD_DIR ?= build
 RUN_DIR ?= run
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -27,7 +28,26 @@ test:
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(RUN_DIR)
+	rm -rf $(BUILD_DIR) $(RUN_DIR) $(BENCH_DIR)
+
+# --- Benchmarks ------------------------------------------------------------------
+# `make bench` builds the benchmarks (Google Benchmark) with full optimisation in
+# BENCH_DIR (Release: -O3, index checks off; the numeric flags are the same as in
+# every build) and prints the median, mean and spread of BENCH_REPETITIONS runs of
+# each. BENCH_ARGS passes more options, e.g. BENCH_ARGS=--benchmark_filter=envelope.
+# The whole-program runs write their files under TMPDIR.
+BENCH_DIR ?= build-bench
+BENCH_REPETITIONS ?= 10
+BENCH_ARGS ?=
+
+.PHONY: bench
+
+bench:
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVELMORA_REQUIRE_BENCHMARK=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target velmora_bench
+	$(BENCH_DIR)/velmora_bench --benchmark_repetitions=$(BENCH_REPETITIONS) \
+	  --benchmark_report_aggregates_only=true $(BENCH_ARGS)
+# --- end of benchmarks -----------------------------------------------------------
 
 # --- Fuzzing -------------------------------------------------------------------
 # `make fuzz` builds the libFuzzer fuzzers with clang (ASan and UBSan on) in

@@ -2,6 +2,8 @@
 
 #include "failure/criterion.hpp"
 #include "failure/finite_state.hpp"
+#include "failure/prepared_criterion.hpp"
+#include "mechanics/face_stresses.hpp"
 #include "mechanics/laminate_response.hpp"
 #include "model/error.hpp"
 #include "model/limits.hpp"
@@ -108,23 +110,28 @@ std::string describe(const Direction& direction) {
 // The criterion in one load direction: `first_load` and `second_load` on the
 // two chosen resultants, the others zero, on top of the residual stresses.
 // A direction whose stresses are not finite, or in which no ply fails at any
-// factor, cannot be analysed.
+// factor, cannot be analysed. The stresses and the criterion are those of
+// laminate_response and evaluate_criterion, with what the directions share
+// formed once.
 class DirectionRun {
 public:
     DirectionRun(const model::AnalysisCase& analysis, const model::LaminateStiffness& stiffness,
                  const model::FaceStresses& residual_12)
-        : analysis_(analysis), stiffness_(stiffness), residual_12_(residual_12) {}
+        : analysis_(analysis),
+          stiffness_(stiffness),
+          recovery_(mechanics::ply_stress_recovery(analysis.layup, stiffness, mechanics::NO_HYGROTHERMAL_LOADING)),
+          criterion_(analysis.criterion, analysis.layup, analysis.strengths, residual_12) {}
 
-    CriterionResult operator()(float first_load, float second_load, const Direction& direction) const {
+    CriterionResult operator()(float first_load, float second_load, const Direction& direction) {
         model::LoadVector loads{};
         loads[analysis_.envelope.first] = first_load;
         loads[analysis_.envelope.second] = second_load;
-        const model::LaminateResponse response =
-            mechanics::laminate_response(analysis_.layup, stiffness_, loads, mechanics::NO_HYGROTHERMAL_LOADING);
-        if (!detail::all_finite(response, analysis_.layup.ply_count))
+        const mechanics::HygrothermalLoading& none = mechanics::NO_HYGROTHERMAL_LOADING;
+        const model::StrainVector midplane = mechanics::midplane_strains(
+            loads, none.thermal_resultants, none.moisture_resultants, stiffness_.abd_inverse);
+        if (!mechanics::face_stresses_12(recovery_, midplane, stresses_))
             throw model::UnanalysableCase("the ply stresses " + describe(direction) + " are not finite");
-        const CriterionResult result = evaluate_criterion(
-            analysis_.criterion, {analysis_.layup, analysis_.strengths, response.stresses_12, residual_12_});
+        const CriterionResult result = criterion_.run(stresses_);
         if (result.outcome == CriterionResult::Outcome::no_failure)
             throw model::UnanalysableCase("no ply fails " + describe(direction) + ", whatever the load factor");
         return result;
@@ -133,7 +140,9 @@ public:
 private:
     const model::AnalysisCase& analysis_;
     const model::LaminateStiffness& stiffness_;
-    const model::FaceStresses& residual_12_;
+    const mechanics::PlyStressRecovery recovery_;
+    const detail::PreparedCriterion criterion_;
+    mechanics::FaceStresses12 stresses_;
 };
 
 }  // namespace
@@ -144,7 +153,7 @@ model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis,
         analysis.layup, stiffness, model::LoadVector{}, mechanics::hygrothermal_loading(analysis.environment, stiffness));
     if (!detail::all_finite(residual, analysis.layup.ply_count))
         throw model::UnanalysableCase("the stresses of the temperature and moisture change are not finite");
-    const DirectionRun run(analysis, stiffness, residual.stresses_12);
+    DirectionRun run(analysis, stiffness, residual.stresses_12);
 
     model::EnvelopeResult envelope{};
 

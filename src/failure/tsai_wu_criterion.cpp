@@ -21,22 +21,14 @@ detail::TsaiWuCoefficients detail::tsai_wu_coefficients(const model::Strengths& 
 }
 
 model::FaceFactor detail::tsai_wu_face(const model::Triple& mechanical, const model::Triple& residual,
-                                       const TsaiWuCoefficients& coefficients) {
-    const double F1 = coefficients.f1;
-    const double F11 = coefficients.f11;
-    const double F2 = coefficients.f2;
-    const double F22 = coefficients.f22;
-    const double F66 = coefficients.f66;
-    const double F12 = coefficients.f12;
+                                       const TsaiWuCoefficients& k) {
     const auto [s11, s22, s12] = in_double(mechanical);
-    const auto [r11, r22, r12] = in_double(residual);
-
-    const double a = F11 * s11 * s11 + F22 * s22 * s22 + F66 * s12 * s12 + 2.0 * F12 * s11 * s22;
-    const double b = F1 * s11 + F2 * s22 + 2.0 * F11 * r11 * s11 + 2.0 * F22 * r22 * s22 + 2.0 * F66 * r12 * s12 +
-                     2.0 * F12 * (r11 * s22 + r22 * s11);
-    const double c = F1 * r11 + F2 * r22 + F11 * r11 * r11 + F22 * r22 * r22 + F66 * r12 * r12 +
-                     2.0 * F12 * r11 * r22 - 1.0;
-    return quadratic_face_factor(a, b, c, mechanical);
+    const TsaiWuResidualTerms r = tsai_wu_residual_terms(k, residual);
+    const double twice_f12 = 2.0 * k.f12;
+    const double a = tsai_wu_a(k.f11, k.f22, k.f66, twice_f12, s11, s22, s12);
+    const double b = tsai_wu_b(k.f1, k.f2, twice_f12, r.twice_f11_r11, r.twice_f22_r22, r.twice_f66_r12, r.r11,
+                               r.r22, s11, s22, s12);
+    return quadratic_face_factor(a, b, r.c, mechanical);
 }
 
 }  // namespace velmora::failure

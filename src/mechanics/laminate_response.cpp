@@ -29,15 +29,19 @@ model::LaminateResponse laminate_response(const model::Layup& layup, const model
 
 model::StrainVector midplane_strains(const LoadVector& mechanical_loads, const LoadVector& thermal_resultants,
                                      const LoadVector& moisture_resultants, const model::Matrix6& abd_inverse) {
+    // The total resultants, mechanical + thermal + moisture, formed once.
+    double total[6];
+    for (int j = 1; j <= 6; ++j)
+        total[j - 1] = (static_cast<double>(mechanical_loads[j]) + static_cast<double>(thermal_resultants[j])) +
+                       static_cast<double>(moisture_resultants[j]);
+    // Each running sum is a single-precision value after every addition.
     model::StrainVector strains{};
     for (int i = 1; i <= 6; ++i) {
-        for (int j = 1; j <= 6; ++j) {
-            const double total = (static_cast<double>(mechanical_loads[j]) +
-                                  static_cast<double>(thermal_resultants[j])) +
-                                 static_cast<double>(moisture_resultants[j]);
-            strains[i] = static_cast<float>(static_cast<double>(strains[i]) +
-                                            total * static_cast<double>(abd_inverse[i][j]));
-        }
+        const auto& row = abd_inverse[i];
+        float sum = 0.0f;
+        for (int j = 1; j <= 6; ++j)
+            sum = static_cast<float>(static_cast<double>(sum) + total[j - 1] * static_cast<double>(row[j]));
+        strains[i] = sum;
     }
     return strains;
 }

@@ -69,16 +69,15 @@ void write_envelope_file(std::ostream& out, const model::AnalysisCase& analysis,
                          const model::EnvelopeResult& envelope) {
     write_heading(out, analysis);
     const bool maximum_stress = analysis.criterion == FailureCriterion::maximum_stress;
+    const text::Layout point_record("(3X,E13.7,3X,E13.7,4X,I2,5X,A6)");
     std::string_view failure_word = "      ";
     for (const model::EnvelopePoint& point : envelope.points) {
         const int ply = point.residual_failure ? RESIDUAL_FAILURE_PLY_CODE : point.failed_ply;
         if (maximum_stress) {
             failure_word = failure_word_of(point.failure_mode, failure_word);
-            write_layout(out, RecordEnd::file, "(3X,E13.7,3X,E13.7,4X,I2,5X,A6)",
-                         {point.first_value, point.second_value, ply, failure_word});
+            point_record.write(out, RecordEnd::file, {point.first_value, point.second_value, ply, failure_word});
         } else {
-            write_layout(out, RecordEnd::file, "(3X,E13.7,3X,E13.7,4X,I2,5X,A6)",
-                         {point.first_value, point.second_value, ply});
+            point_record.write(out, RecordEnd::file, {point.first_value, point.second_value, ply});
         }
     }
 }

@@ -47,160 +47,123 @@ std::size_t matching_parenthesis(std::string_view layout, std::size_t open) {
     return layout.size();
 }
 
-// Executes a layout against a list of values, one record at a time.
+int read_number(std::string_view layout, std::size_t& i) {
+    int n = 0;
+    while (i < layout.size() && is_digit(layout[i])) n = n * 10 + (layout[i++] - '0');
+    return n;
+}
+
+using Item = Layout::Item;
+
+// Writes records with a read layout and a list of values, one record at a time.
 class LayoutWriter {
 public:
-    LayoutWriter(std::ostream& out, RecordEnd end, std::span<const LayoutValue> values)
-        : out_(out), end_(end), values_(values) {}
+    LayoutWriter(const Layout& layout, std::ostream& out, RecordEnd end, std::span<const LayoutValue> values)
+        : text_(layout.text()), items_(layout.items()), out_(out), end_(end), values_(values) {}
 
-    void run(std::string_view layout) {
-        layout_ = layout;
-        const std::size_t open = layout.find('(');
-        if (open == std::string_view::npos) return;
-        const std::size_t close = matching_parenthesis(layout, open);
-        const std::size_t restart = reversion_point(open, close);
+    void run(int restart) {
+        const int last = static_cast<int>(items_.size());
         std::size_t before = next_value_;
-        run_items(open + 1, close);
+        run_items(0, last);
         // A pass that took no value (a layout without data fields) is not
         // repeated for the values left over.
         while (!stopped_ && next_value_ < values_.size() && next_value_ != before) {
             before = next_value_;
             end_record();
-            run_items(restart, close);
+            run_items(restart, last);
         }
         end_record();
     }
 
 private:
-    // Where processing resumes when the layout ends with values left: the
-    // repeat count of the last top-level group, or the start of the layout.
-    std::size_t reversion_point(std::size_t open, std::size_t close) const {
-        std::size_t restart = open + 1;
-        std::size_t item_start = open + 1;
-        for (std::size_t i = open + 1; i < close;) {
-            const char c = layout_[i];
-            if (c == '\'') {
-                i = skip_literal(layout_, i);
-            } else if (c == ',') {
-                item_start = ++i;
-            } else if (c == '(') {
-                restart = item_start;
-                i = matching_parenthesis(layout_, i) + 1;
-            } else {
-                ++i;
+    // Runs the items from `begin` up to (not including) `end`, once.
+    void run_items(int begin, int end) {
+        for (int i = begin; i < end && !stopped_;) {
+            const Item& item = items_[static_cast<std::size_t>(i)];
+            switch (item.kind) {
+            case Item::Kind::literal: write_literal(item); break;
+            case Item::Kind::skip: column_ += item.count; break;
+            case Item::Kind::slash: end_record(); break;
+            case Item::Kind::field:
+                for (int k = 0; k < item.count && !stopped_; ++k) write_field(item);
+                break;
+            case Item::Kind::group:
+                for (int k = 0; k < item.count && !stopped_; ++k) run_items(i + 1, item.end);
+                i = item.end;
+                continue;
             }
-        }
-        return restart;
-    }
-
-    // Runs the items between `begin` and `end` (exclusive), once.
-    void run_items(std::size_t begin, std::size_t end) {
-        std::size_t i = begin;
-        while (i < end && !stopped_) {
-            const char c = layout_[i];
-            if (c == ' ' || c == ',') {
-                ++i;
-            } else if (c == '\'') {
-                const std::size_t after = skip_literal(layout_, i);
-                write_literal(layout_.substr(i + 1, after - i - 2));
-                i = after;
-            } else if (c == '/') {
-                end_record();
-                ++i;
-            } else {
-                i = run_counted_item(i, end);
-            }
-        }
-    }
-
-    // An item that may carry a count: k(...), nX, kIw, kFw.d, kEw.d, kAw.
-    std::size_t run_counted_item(std::size_t i, std::size_t end) {
-        int count = 1;
-        if (is_digit(layout_[i])) {
-            count = read_number(i);
-        }
-        const char c = upper(layout_[i]);
-        if (c == '(') {
-            const std::size_t close = matching_parenthesis(layout_, i);
-            for (int k = 0; k < count && !stopped_; ++k) run_items(i + 1, close);
-            return close + 1;
-        }
-        if (c == 'X') {
-            column_ += count;
-            return i + 1;
-        }
-        ++i;
-        const int width = read_number(i);
-        int decimals = 0;
-        if (i < end && layout_[i] == '.') {
             ++i;
-            decimals = read_number(i);
         }
-        for (int k = 0; k < count && !stopped_; ++k) write_field(c, width, decimals);
-        return i;
-    }
-
-    int read_number(std::size_t& i) const {
-        int n = 0;
-        while (i < layout_.size() && is_digit(layout_[i])) n = n * 10 + (layout_[i++] - '0');
-        return n;
     }
 
     void move_to_column() {
         if (record_.length() < column_) record_.append_repeated(' ', column_ - record_.length());
     }
 
-    void write_literal(std::string_view quoted) {
+    void write_literal(const Item& item) {
         move_to_column();
-        for (std::size_t k = 0; k < quoted.size(); ++k) {
-            record_.append(quoted[k]);
-            if (quoted[k] == '\'' && k + 1 < quoted.size() && quoted[k + 1] == '\'') ++k;
+        const std::string_view quoted = text_.substr(item.text_begin, item.text_length);
+        if (!item.doubled_quote) {
+            record_.append(quoted);
+        } else {
+            for (std::size_t k = 0; k < quoted.size(); ++k) {
+                record_.append(quoted[k]);
+                if (quoted[k] == '\'' && k + 1 < quoted.size() && quoted[k + 1] == '\'') ++k;
+            }
         }
         column_ = record_.length();
     }
 
-    void write_field(char descriptor, int width, int decimals) {
+    void write_field(const Item& item) {
         if (next_value_ >= values_.size()) {
             stopped_ = true;
             return;
         }
         const LayoutValue& value = values_[next_value_++];
         move_to_column();
-        switch (descriptor) {
+        switch (item.descriptor) {
             case 'I':
                 assert(value.kind == LayoutValue::Kind::integer);
-                edit_integer(record_, width, value.integer);
+                edit_integer(record_, item.width, value.integer);
                 break;
             case 'F':
                 assert(value.kind == LayoutValue::Kind::real);
-                edit_fixed(record_, width, decimals, value.real);
+                edit_fixed(record_, item.width, item.decimals, value.real);
                 break;
             case 'E':
                 assert(value.kind == LayoutValue::Kind::real);
-                edit_exponent(record_, width, decimals, value.real);
+                edit_exponent(record_, item.width, item.decimals, value.real);
                 break;
             case 'A':
                 assert(value.kind == LayoutValue::Kind::text);
-                edit_text(record_, width, value.text);
+                edit_text(record_, item.width, value.text);
                 break;
             default:
                 assert(false && "unknown edit descriptor");
-                record_.append_repeated('*', width);
+                record_.append_repeated('*', item.width);
         }
         column_ = record_.length();
     }
 
+    // The record and its line end in one write, where the buffer has room.
     void end_record() {
-        out_.write(record_.view().data(), static_cast<std::streamsize>(record_.length()));
-        out_ << (end_ == RecordEnd::file ? "\r\n" : "\n");
+        const std::string_view line_end = end_ == RecordEnd::file ? "\r\n" : "\n";
+        if (record_.length() + static_cast<int>(line_end.size()) <= RecordBuffer::CAPACITY) {
+            record_.append(line_end);
+            out_.write(record_.view().data(), static_cast<std::streamsize>(record_.length()));
+        } else {
+            out_.write(record_.view().data(), static_cast<std::streamsize>(record_.length()));
+            out_.write(line_end.data(), static_cast<std::streamsize>(line_end.size()));
+        }
         record_.clear();
         column_ = 0;
     }
 
+    std::string_view text_;
+    std::span<const Item> items_;
     std::ostream& out_;
     RecordEnd end_;
     std::span<const LayoutValue> values_;
-    std::string_view layout_;
     std::size_t next_value_ = 0;
     bool stopped_ = false;
     RecordBuffer record_;
@@ -209,9 +172,108 @@ private:
 
 }  // namespace
 
+Layout::Layout(std::string_view layout) : text_(layout) {
+    const std::size_t open = layout.find('(');
+    if (open == std::string_view::npos) return;
+    has_layout_ = true;
+    const std::size_t close = matching_parenthesis(layout, open);
+    // Where the layout resumes when it ends with values left: the repeat
+    // count of the last top-level group, or the start of the layout.
+    std::size_t restart_text = open + 1;
+    read_items(open + 1, close, true, restart_text);
+    restart_ = item_count_;
+    for (int i = 0; i < item_count_; ++i) {
+        if (items_[i].start >= restart_text) {
+            restart_ = i;
+            break;
+        }
+    }
+}
+
+// Returns the item's index, or -1 when the layout has more items than the
+// capacity (a programming error: the rest of the layout is dropped).
+int Layout::add(const Item& item) {
+    assert(item_count_ < CAPACITY && "layout longer than Layout::CAPACITY items");
+    if (item_count_ >= CAPACITY) return -1;
+    items_[item_count_] = item;
+    return item_count_++;
+}
+
+// Reads the items between `begin` and `end` (exclusive) in the order a pass
+// over the layout meets them. At the top level, `restart_text` becomes the
+// start of the item holding the last group (just past the comma before it).
+void Layout::read_items(std::size_t begin, std::size_t end, bool top_level, std::size_t& restart_text) {
+    std::size_t item_start = begin;
+    std::size_t i = begin;
+    while (i < end) {
+        const char c = text_[i];
+        if (c == ' ' || c == ',') {
+            ++i;
+            if (c == ',') item_start = i;
+            continue;
+        }
+        Item item{};
+        item.start = i;
+        item.count = 1;
+        if (c == '\'') {
+            const std::size_t after = skip_literal(text_, i);
+            item.kind = Item::Kind::literal;
+            item.text_begin = i + 1;
+            item.text_length = after - i - 2;
+            item.doubled_quote = text_.substr(item.text_begin, item.text_length).find("''") != std::string_view::npos;
+            add(item);
+            i = after;
+            continue;
+        }
+        if (c == '/') {
+            item.kind = Item::Kind::slash;
+            add(item);
+            ++i;
+            continue;
+        }
+        // An item that may carry a count: k(...), nX, kIw, kFw.d, kEw.d, kAw.
+        if (is_digit(c)) item.count = read_number(text_, i);
+        const char descriptor = upper(text_[i]);
+        if (descriptor == '(') {
+            if (top_level) restart_text = item_start;
+            const std::size_t close = matching_parenthesis(text_, i);
+            item.kind = Item::Kind::group;
+            const int index = add(item);
+            read_items(i + 1, close, false, restart_text);
+            if (index >= 0) items_[index].end = item_count_;
+            i = close + 1;
+            continue;
+        }
+        if (descriptor == 'X') {
+            item.kind = Item::Kind::skip;
+            add(item);
+            ++i;
+            continue;
+        }
+        ++i;
+        item.kind = Item::Kind::field;
+        item.descriptor = descriptor;
+        item.width = read_number(text_, i);
+        if (i < end && text_[i] == '.') {
+            ++i;
+            item.decimals = read_number(text_, i);
+        }
+        add(item);
+    }
+}
+
+void Layout::write(std::ostream& out, RecordEnd end, std::span<const LayoutValue> values) const {
+    if (!has_layout_) return;
+    LayoutWriter(*this, out, end, values).run(restart_);
+}
+
+void Layout::write(std::ostream& out, RecordEnd end, std::initializer_list<LayoutValue> values) const {
+    write(out, end, std::span<const LayoutValue>(values.begin(), values.size()));
+}
+
 void write_layout(std::ostream& out, RecordEnd end, std::string_view layout,
                   std::span<const LayoutValue> values) {
-    LayoutWriter(out, end, values).run(layout);
+    Layout(layout).write(out, end, values);
 }
 
 void write_layout(std::ostream& out, RecordEnd end, std::string_view layout,

@@ -43,6 +43,53 @@ void write_layout(std::ostream& out, RecordEnd end, std::string_view layout,
 void write_layout(std::ostream& out, RecordEnd end, std::string_view layout,
                   std::initializer_list<LayoutValue> values = {});
 
+// A layout read once, for records written with it many times (the points of
+// an envelope, the plies of a report): write() does what write_layout does
+// with the same layout text, which must outlive the Layout.
+class Layout {
+public:
+    explicit Layout(std::string_view layout);
+
+    void write(std::ostream& out, RecordEnd end, std::span<const LayoutValue> values) const;
+    void write(std::ostream& out, RecordEnd end, std::initializer_list<LayoutValue> values = {}) const;
+
+    // Items of one layout; the longest layout of the program has about 40.
+    static constexpr int CAPACITY = 96;
+
+    // One item: literal text, a skip, a record end, a data field (with its
+    // repeat count) or a repeated group, whose items follow it up to `end`.
+    // (No member initialisers: the unused part of the item array stays
+    // untouched.)
+    struct Item {
+        enum class Kind : unsigned char { literal, skip, slash, field, group };
+        Kind kind;
+        char descriptor;     // I, F, E or A
+        bool doubled_quote;  // a literal holding '' for a quote
+        int count;           // of a field, skip or group
+        int width;
+        int decimals;
+        int end;                 // group: index past its last item
+        std::size_t start;       // where the item begins in the layout text
+        std::size_t text_begin;  // literal: its text within the layout
+        std::size_t text_length;
+    };
+
+    std::string_view text() const { return text_; }
+    bool has_layout() const { return has_layout_; }
+    std::span<const Item> items() const { return {items_, static_cast<std::size_t>(item_count_)}; }
+    int restart() const { return restart_; }
+
+private:
+    void read_items(std::size_t begin, std::size_t end, bool top_level, std::size_t& restart_text);
+    int add(const Item& item);
+
+    std::string_view text_;
+    bool has_layout_ = false;  // the text holds an opening parenthesis
+    int restart_ = 0;          // the item the layout resumes at when values are left
+    int item_count_ = 0;
+    Item items_[CAPACITY];
+};
+
 // The same records as one string with "\n" after each, for tests and tools.
 std::string render_layout(std::string_view layout, std::initializer_list<LayoutValue> values = {});
 std::string render_layout(std::string_view layout, std::span<const LayoutValue> values);

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace velmora::text {
 
 // One record under construction, in fixed storage. The longest record of the
 // program is well under 200 columns; anything past the capacity is dropped
-// rather than written out of bounds.
+// rather than written out of bounds. Only the first length() characters are
+// ever read, so the storage needs no clearing.
 class RecordBuffer {
 public:
     static constexpr int CAPACITY = 512;
@@ -20,14 +22,25 @@ public:
         if (length_ < CAPACITY) data_[length_++] = c;
     }
     void append(std::string_view s) {
-        for (char c : s) append(c);
+        const std::size_t count = fitting(s.size());
+        if (count > 0) std::memcpy(data_ + length_, s.data(), count);
+        length_ += static_cast<int>(count);
     }
     void append_repeated(char c, int count) {
-        for (int i = 0; i < count; ++i) append(c);
+        if (count <= 0) return;
+        const std::size_t fitted = fitting(static_cast<std::size_t>(count));
+        std::memset(data_ + length_, c, fitted);
+        length_ += static_cast<int>(fitted);
     }
 
 private:
-    char data_[CAPACITY]{};
+    // How many of `count` characters still fit.
+    std::size_t fitting(std::size_t count) const {
+        const auto room = static_cast<std::size_t>(CAPACITY - length_);
+        return count < room ? count : room;
+    }
+
+    char data_[CAPACITY];
     int length_ = 0;
 };
 

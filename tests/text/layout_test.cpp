@@ -76,6 +76,36 @@ TEST(Layout, OutputStopsAtADataFieldWhenTheValuesRunOut) {
               "   0.1000000E+01   0.2000000E+01    **     MATRIX\n");
 }
 
+// A layout read once and written many times writes, each time, exactly what
+// write_layout writes: nothing of one record (values taken, columns, a stop
+// at a missing value) carries over to the next.
+TEST(Layout, ALayoutReadOnceWritesEachRecordAfresh) {
+    const char* const point = "(3X,E13.7,3X,E13.7,4X,I2,5X,A6)";
+    const char* const repeated = "(I3,1X,4(E10.3),1X,F9.6)";
+    const velmora::text::Layout point_layout(point);
+    const velmora::text::Layout repeated_layout(repeated);
+    std::ostringstream once_read;
+    std::ostringstream each_time;
+    const auto both = [&](const velmora::text::Layout& layout, const char* text,
+                          std::initializer_list<LayoutValue> values) {
+        layout.write(once_read, velmora::text::RecordEnd::file, values);
+        velmora::text::write_layout(each_time, velmora::text::RecordEnd::file, text, values);
+    };
+    both(point_layout, point, {1.0f, -2.0f, 3});
+    both(point_layout, point, {0.2429357e6f, 0.0f, 1111, "MATRIX"});
+    both(point_layout, point, {-1.5e-30f, 3.4e38f, 12});
+    both(repeated_layout, repeated, {1, -1.0f, 2.0f, 3.0f, 4.0f, 0.005f, 5.0f, 6.0f});
+    both(repeated_layout, repeated, {3, 1.0f});
+    EXPECT_EQ(once_read.str(), each_time.str());
+    EXPECT_EQ(once_read.str(),
+              "   0.1000000E+01   -.2000000E+01     3\r\n"
+              "   0.2429357E+06   0.0000000E+00    **     MATRIX\r\n"
+              "   -.1500000E-29   0.3400000E+39    12\r\n"
+              "  1 -0.100E+01 0.200E+01 0.300E+01 0.400E+01  0.005000\r\n"
+              " 0.500E+01 0.600E+01\r\n"
+              "  3  0.100E+01\r\n");
+}
+
 TEST(Layout, FileRecordsEndWithCarriageReturnAndLineFeed) {
     std::ostringstream out;
     velmora::text::write_layout(out, velmora::text::RecordEnd::file, "('A',/,' B ',I3)", {5});

@@ -1,0 +1,312 @@
+// Timings of VELMORA's computations, result files and whole runs.
+//
+//   stiffness pipeline              [Q], [QBAR], [ABD], [abd], hygrothermal resultants, 60 plies
+//   response and criterion / plies  one laminate response plus one criterion run, 4 to 60 plies
+//   envelope direction / plies      one envelope direction (stresses and criterion), 4 to 60 plies
+//   envelope / criterion            a whole failure envelope of 60 plies, without output
+//   first-ply failure               mode 1's analysis of 60 plies
+//   Envelop.txt, Answer.txt         the records of each result file, written to memory
+//   whole program / mode            app::run_program on scripted answers and the example data
+//                                   files, in a scratch folder under the temporary folder
+//                                   (TMPDIR), result and data files written to disk
+//
+// Every benchmark reports "allocations": the heap allocations per iteration,
+// counted by the global operator new of this program. The analysis itself
+// allocates nothing. A new benchmark is one function registered with
+// BENCHMARK (a result file: one call of bench_result_file).
+
+#include "app/run_sequence.hpp"
+#include "failure/criterion.hpp"
+#include "failure/failure_envelope.hpp"
+#include "failure/first_ply_failure.hpp"
+#include "mechanics/laminate_response.hpp"
+#include "mechanics/stiffness_pipeline.hpp"
+#include "model/analysis_case.hpp"
+#include "report/detailed_report.hpp"
+#include "report/envelope_file.hpp"
+#include "text/console.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <ostream>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// Heap allocations, counted by replacing the global allocation functions.
+
+namespace {
+std::atomic<long long> heap_allocations{0};
+
+void* allocate(std::size_t size) {
+    heap_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+
+void* allocate_aligned(std::size_t size, std::align_val_t alignment) {
+    heap_allocations.fetch_add(1, std::memory_order_relaxed);
+    const auto align = static_cast<std::size_t>(alignment);
+    const std::size_t rounded = (size + align - 1) / align * align;
+    if (void* p = std::aligned_alloc(align, rounded == 0 ? align : rounded)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void* operator new(std::size_t size, std::align_val_t alignment) { return allocate_aligned(size, alignment); }
+void* operator new[](std::size_t size, std::align_val_t alignment) { return allocate_aligned(size, alignment); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace velmora;
+
+// Counts the allocations of the timed loop of one benchmark.
+class AllocationCount {
+public:
+    AllocationCount() : start_(heap_allocations.load(std::memory_order_relaxed)) {}
+    void report(benchmark::State& state) const {
+        const long long counted = heap_allocations.load(std::memory_order_relaxed) - start_;
+        state.counters["allocations"] =
+            benchmark::Counter(static_cast<double>(counted), benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    long long start_;
+};
+
+// ---------------------------------------------------------------------------
+// Cases.
+
+// Carbon/epoxy in SI units, [0/45/-45/90] repeated and mirrored about the
+// mid-plane, cooled by 100 degrees.
+model::AnalysisCase quasi_isotropic(int plies, model::FailureCriterion criterion) {
+    model::AnalysisCase analysis{};
+    analysis.mode = model::AnalysisMode::failure_envelope;
+    analysis.criterion = criterion;
+    analysis.material_count = 1;
+    analysis.materials[1] = {181.0e9f, 10.3e9f, 0.28f, 7.17e9f, 0.02e-6f, 22.5e-6f, 0.0f, 0.006f, 0.125e-3f};
+    analysis.strengths[1] = {1500.0e6f, 1500.0e6f, 40.0e6f, 246.0e6f, 68.0e6f};
+    const float angles[4] = {0.0f, 45.0f, -45.0f, 90.0f};
+    model::Layup& layup = analysis.layup;
+    layup.symmetric_answer = 'Y';
+    layup.ply_count = plies;
+    for (int k = 1; k <= plies; ++k) {
+        const int half = k <= plies / 2 ? k : plies + 1 - k;
+        const float degrees = angles[static_cast<unsigned>((half - 1) % 4)];
+        layup.plies[k] = {1, degrees, model::degrees_to_radians(degrees)};
+        layup.total_thickness = static_cast<float>(static_cast<double>(layup.total_thickness) +
+                                                   static_cast<double>(analysis.materials[1].thickness));
+    }
+    analysis.environment = {120.0f, 20.0f, -100.0f, 0.0f};
+    analysis.envelope = {1, 4};
+    analysis.unit_loads[1] = 1.0f;
+    analysis.unit_loads[4] = 0.01f;
+    return analysis;
+}
+
+model::FailureCriterion criterion_of(const benchmark::State& state) {
+    return static_cast<model::FailureCriterion>(state.range(0));
+}
+
+// An output stream into a fixed buffer, rewound for each iteration, so that
+// only the writing of the records is timed.
+class MemoryOutput : public std::streambuf {
+public:
+    explicit MemoryOutput(std::size_t capacity) : bytes_(capacity) { rewind(); }
+    void rewind() { setp(bytes_.data(), bytes_.data() + bytes_.size()); }
+    std::size_t written() const { return static_cast<std::size_t>(pptr() - pbase()); }
+
+private:
+    std::vector<char> bytes_;
+};
+
+// ---------------------------------------------------------------------------
+// Computations.
+
+void stiffness_pipeline(benchmark::State& state) {
+    const model::AnalysisCase analysis = quasi_isotropic(model::MAX_PLIES, model::FailureCriterion::tsai_wu);
+    const AllocationCount allocations;
+    for (auto _ : state) {
+        model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
+        benchmark::DoNotOptimize(stiffness);
+    }
+    allocations.report(state);
+}
+BENCHMARK(stiffness_pipeline);
+
+// Mode 1's way: a whole laminate response (both axis systems at every face)
+// and the criterion on it.
+void response_and_criterion(benchmark::State& state) {
+    const model::AnalysisCase analysis =
+        quasi_isotropic(static_cast<int>(state.range(0)), model::FailureCriterion::tsai_wu);
+    const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
+    const model::LaminateResponse residual = mechanics::laminate_response(
+        analysis.layup, stiffness, {}, mechanics::hygrothermal_loading(analysis.environment, stiffness));
+    const AllocationCount allocations;
+    for (auto _ : state) {
+        const model::LaminateResponse response = mechanics::laminate_response(
+            analysis.layup, stiffness, analysis.unit_loads, mechanics::NO_HYGROTHERMAL_LOADING);
+        const model::CriterionResult result = failure::evaluate_criterion(
+            analysis.criterion, {analysis.layup, analysis.strengths, response.stresses_12, residual.stresses_12});
+        benchmark::DoNotOptimize(result);
+    }
+    allocations.report(state);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(response_and_criterion)->Arg(4)->Arg(15)->Arg(30)->Arg(60)->Complexity(benchmark::oN);
+
+// The envelope's way: a whole envelope divided by its 2005 direction runs.
+void envelope_direction(benchmark::State& state) {
+    const model::AnalysisCase analysis =
+        quasi_isotropic(static_cast<int>(state.range(0)), model::FailureCriterion::tsai_wu);
+    const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
+    constexpr int DIRECTION_RUNS = model::ENVELOPE_POINTS + 4;
+    const AllocationCount allocations;
+    for (auto _ : state) {
+        const model::EnvelopeResult envelope = failure::failure_envelope(analysis, stiffness);
+        benchmark::DoNotOptimize(envelope);
+    }
+    allocations.report(state);
+    state.SetComplexityN(state.range(0));
+    state.counters["per_direction"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * DIRECTION_RUNS,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(envelope_direction)->Arg(4)->Arg(15)->Arg(30)->Arg(60)->Complexity(benchmark::oN);
+
+void envelope(benchmark::State& state) {
+    const model::AnalysisCase analysis = quasi_isotropic(model::MAX_PLIES, criterion_of(state));
+    const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
+    const AllocationCount allocations;
+    for (auto _ : state) {
+        const model::EnvelopeResult envelope = failure::failure_envelope(analysis, stiffness);
+        benchmark::DoNotOptimize(envelope);
+    }
+    allocations.report(state);
+}
+BENCHMARK(envelope)
+    ->ArgName("criterion")
+    ->Arg(static_cast<int>(model::FailureCriterion::maximum_stress))
+    ->Arg(static_cast<int>(model::FailureCriterion::tsai_hill))
+    ->Arg(static_cast<int>(model::FailureCriterion::tsai_wu))
+    ->Unit(benchmark::kMillisecond);
+
+void first_ply_failure(benchmark::State& state) {
+    model::AnalysisCase analysis = quasi_isotropic(model::MAX_PLIES, model::FailureCriterion::tsai_wu);
+    analysis.mode = model::AnalysisMode::unit_loads;
+    const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
+    const AllocationCount allocations;
+    for (auto _ : state) {
+        const model::FirstPlyResult result = failure::first_ply_failure(analysis, stiffness);
+        benchmark::DoNotOptimize(result);
+    }
+    allocations.report(state);
+}
+BENCHMARK(first_ply_failure);
+
+// ---------------------------------------------------------------------------
+// Result files: the records written to memory.
+
+template <typename WriteRecords>
+void bench_result_file(benchmark::State& state, WriteRecords write_records) {
+    MemoryOutput buffer(1 << 20);
+    std::ostream out(&buffer);
+    const AllocationCount allocations;
+    for (auto _ : state) {
+        buffer.rewind();
+        write_records(out);
+        benchmark::DoNotOptimize(buffer.written());
+    }
+    allocations.report(state);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(buffer.written()));
+}
+
+void envelope_file(benchmark::State& state) {
+    const model::AnalysisCase analysis = quasi_isotropic(model::MAX_PLIES, criterion_of(state));
+    const model::EnvelopeResult envelope = failure::failure_envelope(analysis, mechanics::laminate_stiffness(analysis));
+    bench_result_file(state, [&](std::ostream& out) { report::write_envelope_file(out, analysis, envelope); });
+}
+BENCHMARK(envelope_file)
+    ->Name("Envelop.txt")
+    ->ArgName("criterion")
+    ->Arg(static_cast<int>(model::FailureCriterion::maximum_stress))
+    ->Arg(static_cast<int>(model::FailureCriterion::tsai_wu));
+
+void answer_file(benchmark::State& state) {
+    model::AnalysisCase analysis = quasi_isotropic(model::MAX_PLIES, model::FailureCriterion::tsai_wu);
+    analysis.mode = model::AnalysisMode::unit_loads;
+    const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
+    const model::FirstPlyResult result = failure::first_ply_failure(analysis, stiffness);
+    bench_result_file(state,
+                      [&](std::ostream& out) { report::write_detailed_report(out, analysis, stiffness, result); });
+}
+BENCHMARK(answer_file)->Name("Answer.txt");
+
+// ---------------------------------------------------------------------------
+// Whole runs of the program on the example data files.
+
+// A scratch folder holding the example data files; the runs rewrite them
+// with the same content, so every iteration starts alike.
+std::filesystem::path example_folder() {
+    static const std::filesystem::path folder = [] {
+        namespace fs = std::filesystem;
+        const fs::path path = fs::temp_directory_path() / "velmora-bench";
+        fs::remove_all(path);
+        fs::create_directories(path);
+        for (const char* name : {"PROPERTY", "FSTRS.DAT", "LAMINATE"})
+            fs::copy_file(fs::path(VELMORA_EXAMPLES_DIR) / name, path / name);
+        return path;
+    }();
+    return folder;
+}
+
+// The README's sessions: Nxx alone, or the Nxx-Mxx envelope, by Tsai-Wu.
+const char* const MODE_1_ANSWERS = "1\ny\ny\ny\ny\ny\ny\n1 0 0 0 0 0\ny\n177\n21\n0.5\ny\n3\n\n";
+const char* const MODE_2_ANSWERS = "2\ny\ny\ny\ny\ny\ny\n1\n4\n177\n21\n0.5\ny\n3\n\n";
+
+void whole_program(benchmark::State& state) {
+    const std::filesystem::path folder = example_folder();
+    const char* answers = state.range(0) == 1 ? MODE_1_ANSWERS : MODE_2_ANSWERS;
+    const AllocationCount allocations;
+    for (auto _ : state) {
+        std::istringstream in(answers);
+        std::ostringstream out;
+        std::ostringstream err;
+        text::Console console{in, out, err};
+        const int status = app::run_program(console, folder);
+        if (status != 0) state.SkipWithError("the run did not end normally");
+        benchmark::DoNotOptimize(status);
+    }
+    allocations.report(state);
+}
+BENCHMARK(whole_program)->ArgName("mode")->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
