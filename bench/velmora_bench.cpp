@@ -4,8 +4,11 @@
 //   response and criterion / plies  one laminate response plus one criterion run, 4 to 60 plies
 //   envelope direction / plies      one envelope direction (stresses and criterion), 4 to 60 plies
 //   envelope / criterion            a whole failure envelope of 60 plies, without output
+//   envelopes of every criterion    the other two criteria's envelopes for the table and picture
 //   first-ply failure               mode 1's analysis of 60 plies
-//   Envelop.txt, Answer.txt         the records of each result file, written to memory
+//   Envelop.txt, Envelop.csv,       the records of each result file, written to memory
+//   Envelop.svg, Answer.txt,
+//   Answer.json
 //   whole program / mode            app::run_program on scripted answers and the example data
 //                                   files, in a scratch folder under the temporary folder
 //                                   (TMPDIR), result and data files written to disk
@@ -16,18 +19,26 @@
 // BENCHMARK (a result file: one call of bench_result_file).
 
 #include "app/run_sequence.hpp"
+#include "failure/criteria_at_unit_loads.hpp"
+#include "failure/criteria_envelopes.hpp"
 #include "failure/criterion.hpp"
 #include "failure/failure_envelope.hpp"
 #include "failure/first_ply_failure.hpp"
+#include "mechanics/engineering_constants.hpp"
 #include "mechanics/laminate_response.hpp"
+#include "mechanics/ply_strains.hpp"
 #include "mechanics/stiffness_pipeline.hpp"
 #include "model/analysis_case.hpp"
+#include "plot/envelope_table.hpp"
+#include "report/answer_json.hpp"
 #include "report/detailed_report.hpp"
 #include "report/envelope_file.hpp"
+#include "report/envelope_picture.hpp"
 #include "text/console.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -217,6 +228,19 @@ BENCHMARK(envelope)
     ->Arg(static_cast<int>(model::FailureCriterion::tsai_wu))
     ->Unit(benchmark::kMillisecond);
 
+void envelopes_of_every_criterion(benchmark::State& state) {
+    const model::AnalysisCase analysis = quasi_isotropic(model::MAX_PLIES, model::FailureCriterion::tsai_wu);
+    const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
+    const model::EnvelopeResult chosen = failure::failure_envelope(analysis, stiffness);
+    const AllocationCount allocations;
+    for (auto _ : state) {
+        const auto envelopes = failure::envelopes_of_every_criterion(analysis, stiffness, chosen);
+        benchmark::DoNotOptimize(envelopes);
+    }
+    allocations.report(state);
+}
+BENCHMARK(envelopes_of_every_criterion)->Unit(benchmark::kMillisecond);
+
 void first_ply_failure(benchmark::State& state) {
     model::AnalysisCase analysis = quasi_isotropic(model::MAX_PLIES, model::FailureCriterion::tsai_wu);
     analysis.mode = model::AnalysisMode::unit_loads;
@@ -258,6 +282,33 @@ BENCHMARK(envelope_file)
     ->Arg(static_cast<int>(model::FailureCriterion::maximum_stress))
     ->Arg(static_cast<int>(model::FailureCriterion::tsai_wu));
 
+// The three criteria's envelopes of the 60-ply laminate, Tsai-Wu chosen.
+struct ThreeEnvelopes {
+    model::AnalysisCase analysis = quasi_isotropic(model::MAX_PLIES, model::FailureCriterion::tsai_wu);
+    std::array<model::CriterionEnvelope, 3> envelopes;
+    ThreeEnvelopes() {
+        const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
+        envelopes = failure::envelopes_of_every_criterion(analysis, stiffness,
+                                                          failure::failure_envelope(analysis, stiffness));
+    }
+};
+
+void envelope_table(benchmark::State& state) {
+    const ThreeEnvelopes three;
+    bench_result_file(state, [&](std::ostream& out) {
+        plot::write_envelope_table(out, three.analysis.envelope, three.envelopes);
+    });
+}
+BENCHMARK(envelope_table)->Name("Envelop.csv");
+
+void envelope_picture(benchmark::State& state) {
+    const ThreeEnvelopes three;
+    bench_result_file(state, [&](std::ostream& out) {
+        report::write_envelope_picture(out, three.analysis, three.envelopes);
+    });
+}
+BENCHMARK(envelope_picture)->Name("Envelop.svg");
+
 void answer_file(benchmark::State& state) {
     model::AnalysisCase analysis = quasi_isotropic(model::MAX_PLIES, model::FailureCriterion::tsai_wu);
     analysis.mode = model::AnalysisMode::unit_loads;
@@ -267,6 +318,20 @@ void answer_file(benchmark::State& state) {
                       [&](std::ostream& out) { report::write_detailed_report(out, analysis, stiffness, result); });
 }
 BENCHMARK(answer_file)->Name("Answer.txt");
+
+void answer_json(benchmark::State& state) {
+    model::AnalysisCase analysis = quasi_isotropic(model::MAX_PLIES, model::FailureCriterion::tsai_wu);
+    analysis.mode = model::AnalysisMode::unit_loads;
+    const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
+    const model::FirstPlyResult result = failure::first_ply_failure(analysis, stiffness);
+    const model::CriteriaAtUnitLoads criteria = failure::criteria_at_unit_loads(analysis, stiffness, result.residual);
+    const model::EngineeringConstants constants = mechanics::engineering_constants(analysis, stiffness);
+    const model::PlyStrains strains = mechanics::ply_strains(analysis.layup, result.at_failure);
+    bench_result_file(state, [&](std::ostream& out) {
+        report::write_answer_json(out, {analysis, stiffness, constants, result, criteria, strains});
+    });
+}
+BENCHMARK(answer_json)->Name("Answer.json");
 
 // ---------------------------------------------------------------------------
 // Whole runs of the program on the example data files.
