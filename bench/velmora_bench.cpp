@@ -324,7 +324,7 @@ void answer_json(benchmark::State& state) {
     analysis.mode = model::AnalysisMode::unit_loads;
     const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
     const model::FirstPlyResult result = failure::first_ply_failure(analysis, stiffness);
-    const model::CriteriaAtUnitLoads criteria = failure::criteria_at_unit_loads(analysis, stiffness, result.residual);
+    const model::CriteriaAtUnitLoads criteria = failure::criteria_at_unit_loads(analysis, result);
     const model::EngineeringConstants constants = mechanics::engineering_constants(analysis, stiffness);
     const model::PlyStrains strains = mechanics::ply_strains(analysis.layup, result.at_failure);
     bench_result_file(state, [&](std::ostream& out) {

@@ -24,7 +24,7 @@ namespace {
 // "Answer.json": every result of a mode 1 run at full precision.
 void write_answer_json(const std::filesystem::path& folder, const model::AnalysisCase& analysis,
                        const model::LaminateStiffness& stiffness, const model::FirstPlyResult& result) {
-    const model::CriteriaAtUnitLoads criteria = failure::criteria_at_unit_loads(analysis, stiffness, result.residual);
+    const model::CriteriaAtUnitLoads criteria = failure::criteria_at_unit_loads(analysis, result);
     const model::EngineeringConstants constants = mechanics::engineering_constants(analysis, stiffness);
     const model::PlyStrains strains = mechanics::ply_strains(analysis.layup, result.at_failure);
     report::write_result_file(folder / report::ANSWER_JSON_FILE_NAME, [&](std::ostream& out) {

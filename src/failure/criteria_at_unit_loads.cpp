@@ -2,9 +2,6 @@
 
 #include "failure/criterion.hpp"
 #include "failure/face_factors.hpp"
-#include "failure/finite_state.hpp"
-#include "mechanics/laminate_response.hpp"
-#include "model/error.hpp"
 
 namespace velmora::failure {
 
@@ -16,15 +13,9 @@ model::LoadVector scaled_loads(float factor, const model::LoadVector& unit_loads
 }
 
 model::CriteriaAtUnitLoads criteria_at_unit_loads(const model::AnalysisCase& analysis,
-                                                  const model::LaminateStiffness& stiffness,
-                                                  const model::LaminateResponse& residual) {
-    const model::LaminateResponse unit = mechanics::laminate_response(
-        analysis.layup, stiffness, analysis.unit_loads, mechanics::NO_HYGROTHERMAL_LOADING);
-    if (!detail::all_finite(unit, analysis.layup.ply_count))
-        throw model::UnanalysableCase(
-            "the ply stresses of the unit loads are not finite (check the size of the unit loads)");
-    const CriterionInput input{analysis.layup, analysis.strengths, unit.stresses_12, residual.stresses_12};
-
+                                                  const model::FirstPlyResult& first_ply) {
+    const CriterionInput input{analysis.layup, analysis.strengths, first_ply.unit.stresses_12,
+                               first_ply.residual.stresses_12};
     model::CriteriaAtUnitLoads result{};
     for (const model::FailureCriterion criterion : model::ALL_CRITERIA) {
         model::CriterionAtUnitLoads& entry = result.by_number[static_cast<int>(criterion)];

@@ -19,13 +19,13 @@ model::FirstPlyResult first_ply_failure(const model::AnalysisCase& analysis,
         throw model::UnanalysableCase("the stresses of the temperature and moisture change are not finite");
 
     // Stresses of the unit loads alone, then the factor on them.
-    const model::LaminateResponse unit = mechanics::laminate_response(
-        analysis.layup, stiffness, analysis.unit_loads, mechanics::NO_HYGROTHERMAL_LOADING);
-    if (!detail::all_finite(unit, ply_count))
+    result.unit = mechanics::laminate_response(analysis.layup, stiffness, analysis.unit_loads,
+                                               mechanics::NO_HYGROTHERMAL_LOADING);
+    if (!detail::all_finite(result.unit, ply_count))
         throw model::UnanalysableCase(
             "the ply stresses of the unit loads are not finite (check the size of the unit loads)");
     result.at_unit_loads = evaluate_criterion(
-        analysis.criterion, {analysis.layup, analysis.strengths, unit.stresses_12, result.residual.stresses_12});
+        analysis.criterion, {analysis.layup, analysis.strengths, result.unit.stresses_12, result.residual.stresses_12});
     switch (result.at_unit_loads.outcome) {
     case model::CriterionResult::Outcome::residual_failure: return result;
     case model::CriterionResult::Outcome::no_failure:

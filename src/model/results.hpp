@@ -36,6 +36,7 @@ struct CriterionResult {
 // Mode 1: first-ply failure under the unit loads.
 struct FirstPlyResult {
     LaminateResponse residual;      // the temperature and moisture change alone
+    LaminateResponse unit;          // the unit loads alone
     CriterionResult at_unit_loads;  // the criterion on the unit loads' stresses
     // Set unless the residual stresses alone fail a ply:
     LoadVector failure_loads;       // factor x unit loads

@@ -49,7 +49,7 @@ TEST(FailureCriteriaAtUnitLoads, ChosenCriterionIsTheFirstPlyFailureRunBitForBit
             analysis.criterion = chosen;
             const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
             const model::FirstPlyResult first_ply = failure::first_ply_failure(analysis, stiffness);
-            const model::CriteriaAtUnitLoads all = failure::criteria_at_unit_loads(analysis, stiffness, first_ply.residual);
+            const model::CriteriaAtUnitLoads all = failure::criteria_at_unit_loads(analysis, first_ply);
 
             const model::CriterionAtUnitLoads& entry = all[chosen];
             EXPECT_EQ(entry.criterion, chosen);
@@ -76,7 +76,7 @@ TEST(FailureCriteriaAtUnitLoads, ResidualFailureOfEveryCriterionIsReported) {
     const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
     const model::FirstPlyResult first_ply = failure::first_ply_failure(analysis, stiffness);
     ASSERT_TRUE(first_ply.residual_failure());
-    const model::CriteriaAtUnitLoads all = failure::criteria_at_unit_loads(analysis, stiffness, first_ply.residual);
+    const model::CriteriaAtUnitLoads all = failure::criteria_at_unit_loads(analysis, first_ply);
     for (const FailureCriterion criterion : model::ALL_CRITERIA) {
         SCOPED_TRACE(static_cast<int>(criterion));
         const model::CriterionAtUnitLoads& entry = all[criterion];
