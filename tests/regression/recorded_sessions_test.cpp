@@ -4,8 +4,8 @@
 // data files), byte for byte. The sessions and their format come from
 // tools/sessions; each folder holds input/stdin, the data files placed in the
 // run folder beforehand, and expected/{stdout,stderr,status,files/}. The
-// files a newer program writes beside the fixed-layout ones are not part of
-// the recordings.
+// recordings hold the fixed-layout files; the result files written beside
+// them are checked by their own tests.
 
 #include "support/program_runner.hpp"
 
@@ -102,8 +102,8 @@ std::string status_text(int status) {
     return std::to_string(WEXITSTATUS(status));
 }
 
-// Result files the program writes beside the fixed-layout ones. The
-// recordings predate them; their contents are checked by their own tests.
+// Result files the program writes beside the fixed-layout ones; the
+// recordings leave them out, and their own tests check their contents.
 bool written_beside(const std::string& file) { return file == "Answer.json"; }
 
 class RecordedSession : public ::testing::TestWithParam<std::string> {};

@@ -14,8 +14,8 @@ differing sessions are listed, the first one with a diff excerpt, their inputs
 and both outcomes are kept for inspection (under --keep DIR, or a new folder in
 the temporary folder), and the exit status is 1. --stats prints how generated
 sessions split over the paths of the program, as taken by BASE_EXE.
---ignore NAME (repeatable) leaves the file NAME out of the comparison, e.g. a
-results file that the newer program writes and the older one does not.
+--ignore NAME (repeatable) leaves the file NAME out of the comparison, e.g. to
+compare the fixed-layout outputs alone.
 """
 
 import argparse
