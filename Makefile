@@ -1,19 +1,28 @@
 # Thin wrapper around CMake: `make run` builds the program and starts it on the
 # shipped example data in a scratch folder; `make test` builds and runs every
-# test; `make bench` builds and runs the benchmarks.
+# test; `make bench` builds and runs the benchmarks. Each first installs the
+# Debian packages it lacks (tools/packages/ensure; as root, or it names the
+# apt-get command to run).
 BUILD_DIR ?= build
 RUN_DIR ?= run
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 EXAMPLES := PROPERTY FSTRS.DAT LAMINATE
+ENSURE_PACKAGES := tools/packages/ensure
+
+# Warnings are always reported; VELMORA_WERROR=ON (as .ci/run sets it) makes
+# them errors. A user's build keeps going on a compiler's new warning.
+VELMORA_WERROR ?= OFF
+CMAKE_OPTIONS := -DVELMORA_WARNINGS_AS_ERRORS=$(VELMORA_WERROR)
 
 .PHONY: configure build run test clean
 
 configure:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(ENSURE_PACKAGES) run
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_OPTIONS)
 
-# The program alone: a compiler, CMake and CLI11 are all it needs.
+# The programs alone: a compiler, CMake, CLI11 and nlohmann/json are all they need.
 build: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target velmora
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target velmora velmora-plot
 
 # The example data go into the run folder only where it lacks them, so what a
 # user typed in an earlier run stays.
@@ -23,7 +32,8 @@ run: build
 	cd $(RUN_DIR) && ../$(BUILD_DIR)/velmora
 
 test:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DVELMORA_REQUIRE_TESTS=ON
+	$(ENSURE_PACKAGES) test
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DVELMORA_REQUIRE_TESTS=ON $(CMAKE_OPTIONS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
@@ -43,7 +53,8 @@ BENCH_ARGS ?=
 .PHONY: bench
 
 bench:
-	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVELMORA_REQUIRE_BENCHMARK=ON
+	$(ENSURE_PACKAGES) bench
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVELMORA_REQUIRE_BENCHMARK=ON $(CMAKE_OPTIONS)
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target velmora_bench
 	$(BENCH_DIR)/velmora_bench --benchmark_repetitions=$(BENCH_REPETITIONS) \
 	  --benchmark_report_aggregates_only=true $(BENCH_ARGS)
@@ -61,7 +72,8 @@ FUZZ_TARGETS ?=
 .PHONY: fuzz
 
 fuzz:
-	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_FUZZ=ON -DBUILD_TESTING=OFF
+	$(ENSURE_PACKAGES) fuzz
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_FUZZ=ON -DBUILD_TESTING=OFF $(CMAKE_OPTIONS)
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target velmora_fuzzers
 	fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 # --- end of fuzzing ------------------------------------------------------------
