@@ -38,17 +38,20 @@ bool plain_range(int magnitude) { return magnitude >= -3 && magnitude <= 3; }
 std::string written(const Decimal& number, bool plain) {
     if (number.zero()) return "0";
     const Decimal d = without_trailing_zeros(number);
+    // Built by appending only: g++ 12 at -O3 reports a false -Wrestrict on
+    // `"." + std::string` (GCC bug 105329), and appending is what is meant.
     std::string text(number.negative ? MINUS : "");
     if (!plain) {
-        text += d.digits.substr(0, 1);
-        if (d.digits.size() > 1) text += "." + d.digits.substr(1);
-        return text + "e" + std::to_string(d.magnitude());
+        text.append(d.digits, 0, 1);
+        if (d.digits.size() > 1) text.append(".").append(d.digits, 1);
+        return text.append("e").append(std::to_string(d.magnitude()));
     }
-    if (d.exponent >= 0) return text + d.digits + std::string(static_cast<std::size_t>(d.exponent), '0');
+    if (d.exponent >= 0) return text.append(d.digits).append(static_cast<std::size_t>(d.exponent), '0');
     const auto decimals = static_cast<std::size_t>(-d.exponent);
     std::string digits = d.digits;
     if (digits.size() <= decimals) digits.insert(0, decimals - digits.size() + 1, '0');
-    return text + digits.substr(0, digits.size() - decimals) + "." + digits.substr(digits.size() - decimals);
+    const std::size_t units = digits.size() - decimals;
+    return text.append(digits, 0, units).append(".").append(digits, units);
 }
 
 // A round step as its leading digit (1, 2 or 5) and power of ten.

@@ -90,7 +90,11 @@ plot::RichText laminate_description(const model::Layup& layup) {
     plot::RichText text{{"[", false}};
     for (int k = 1; k <= shown; ++k) {
         const model::Ply& ply = layup.plies[k];
-        text.push_back({(k > 1 ? "/" : "") + title_number(ply.angle_degrees), false});
+        // Appended, not `"/" + std::string`: g++ 12 at -O3 reports a false
+        // -Wrestrict on that form (GCC bug 105329).
+        std::string angle(k > 1 ? "/" : "");
+        angle += title_number(ply.angle_degrees);
+        text.push_back({std::move(angle), false});
         if (several_materials) text.push_back({std::to_string(ply.material), true});
     }
     text.push_back({"]", false});
@@ -99,8 +103,8 @@ plot::RichText laminate_description(const model::Layup& layup) {
         text.push_back({" laminate (subscripts: material numbers)", false});
     else
         // A no-break space keeps the number with its word.
-        text.push_back({" laminate of material\u00A0" +
-                            std::to_string(layup.ply_count > 0 ? layup.plies[1].material : 0),
+        text.push_back({std::string(" laminate of material\u00A0")
+                            .append(std::to_string(layup.ply_count > 0 ? layup.plies[1].material : 0)),
                         false});
     return text;
 }

@@ -71,7 +71,9 @@ inline std::vector<Named> figures() {
         Figure f = example_like();
         RichText heading{{"First-ply failure envelope of [", false}};
         for (int k = 1; k <= 60; ++k) {
-            heading.push_back({(k > 1 ? "/" : "") + std::string(k % 2 ? "\u221267.5" : "22.5"), false});
+            std::string angle(k > 1 ? "/" : "");  // appended: see GCC bug 105329
+            angle += k % 2 ? "\u221267.5" : "22.5";
+            heading.push_back({std::move(angle), false});
             heading.push_back({std::to_string(1 + k % 3), true});
         }
         heading.push_back({"] laminate (subscripts: material numbers)", false});
