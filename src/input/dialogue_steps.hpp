@@ -39,8 +39,4 @@ void enter_environment(model::AnalysisCase& analysis, text::Console& console);
 // 1 = maximum stress, 2 = Tsai-Hill, 3 = Tsai-Wu.
 void ask_failure_criterion(model::AnalysisCase& analysis, text::Console& console);
 
-// Sum of the ply thicknesses in ply order, each addition rounded to single
-// precision.
-float laminate_thickness(const model::AnalysisCase& analysis);
-
 }  // namespace velmora::input

@@ -117,14 +117,6 @@ void echo_laminate(std::ostream& out, const model::AnalysisCase& analysis) {
 
 }  // namespace
 
-float laminate_thickness(const model::AnalysisCase& analysis) {
-    float total = 0.0f;
-    for (int p = 1; p <= analysis.layup.ply_count; ++p)
-        total = static_cast<float>(static_cast<double>(total) +
-                                   static_cast<double>(analysis.material_of_ply(p).thickness));
-    return total;
-}
-
 void enter_laminate(model::AnalysisCase& analysis, text::Console& console,
                     const std::filesystem::path& data_folder) {
     if (!ask_yes_no(console, READ_FROM_FILE)) {
@@ -143,10 +135,10 @@ void enter_laminate(model::AnalysisCase& analysis, text::Console& console,
                 break;
         }
     }
-    analysis.layup.total_thickness = laminate_thickness(analysis);
+    analysis.layup.total_thickness = model::laminate_thickness(analysis);
     while (!confirm_block(console, analysis, echo_laminate, WrongAnswer::repeat_question)) {
         type_laminate(analysis, console);
-        analysis.layup.total_thickness = laminate_thickness(analysis);
+        analysis.layup.total_thickness = model::laminate_thickness(analysis);
     }
     save_laminate_file(analysis, data_folder, console.err);
 }

@@ -102,8 +102,8 @@ void echo_environment(std::ostream& out, const model::AnalysisCase& analysis) {
 void type_environment(model::AnalysisCase& analysis, text::Console& console) {
     ask_number(console, STRESS_FREE_TEMPERATURE, {analysis.environment.stress_free_temperature}, Recovery::none);
     ask_number(console, SERVICE_TEMPERATURE, {analysis.environment.service_temperature}, Recovery::none);
-    analysis.environment.delta_temperature = static_cast<float>(static_cast<double>(analysis.environment.service_temperature) -
-                                                    static_cast<double>(analysis.environment.stress_free_temperature));
+    analysis.environment.delta_temperature = model::temperature_change(analysis.environment.stress_free_temperature,
+                                                                       analysis.environment.service_temperature);
     // The initial moisture content is zero: the change is the final content as typed.
     ask_number(console, MOISTURE_CONTENT, {analysis.environment.delta_moisture}, Recovery::none);
 }

@@ -66,6 +66,11 @@ struct Environment {
     float delta_moisture = 0.0f;
 };
 
+// The change in temperature from the stress-free state to service, rounded once.
+inline float temperature_change(float stress_free_temperature, float service_temperature) {
+    return static_cast<float>(static_cast<double>(service_temperature) - static_cast<double>(stress_free_temperature));
+}
+
 // The two resultants (positions 1 to 6 in LoadVector order) spanning an envelope.
 struct ResultantPair {
     int first = 0;
@@ -87,5 +92,15 @@ struct AnalysisCase {
 
     const Material& material_of_ply(int ply) const { return materials[layup.plies[ply].material]; }
 };
+
+// The total thickness of the layup: its plies' thicknesses added in ply
+// order, each partial sum rounded to single precision.
+inline float laminate_thickness(const AnalysisCase& analysis) {
+    float total = 0.0f;
+    for (int p = 1; p <= analysis.layup.ply_count; ++p)
+        total = static_cast<float>(static_cast<double>(total) +
+                                   static_cast<double>(analysis.material_of_ply(p).thickness));
+    return total;
+}
 
 }  // namespace velmora::model

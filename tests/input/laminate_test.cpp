@@ -167,7 +167,7 @@ TEST(Laminate, TotalThicknessIsASinglePrecisionRunningSum) {
     for (int p = 1; p <= 10; ++p) analysis.layup.plies[p].material = 1;
     float expected = 0.0f;
     for (int p = 1; p <= 10; ++p) expected += 0.1f;
-    EXPECT_EQ(velmora::input::laminate_thickness(analysis), expected);
+    EXPECT_EQ(velmora::model::laminate_thickness(analysis), expected);
     EXPECT_NE(expected, 1.0f);  // the single-precision sum, not the double one rounded
 }
 

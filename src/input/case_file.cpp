@@ -1,0 +1,494 @@
+#include "input/case_file.hpp"
+
+#include "files/input_file.hpp"
+#include "input/case_file_error.hpp"
+#include "input/layup_notation.hpp"
+#include "input/load_case_table.hpp"
+#include "model/criteria_results.hpp"
+#include "text/real_text.hpp"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <map>
+#include <sstream>
+#include <unordered_map>
+
+namespace velmora::input {
+
+namespace {
+
+using Keys = std::initializer_list<std::string_view>;
+
+constexpr std::string_view CRITERION_NAMES[] = {"max-stress", "tsai-hill", "tsai-wu"};
+
+std::string joined(Keys keys) {
+    std::string text;
+    for (const std::string_view key : keys) {
+        if (!text.empty()) text += ", ";
+        text += key;
+    }
+    return text;
+}
+
+std::string in_quotes(std::string_view text) { return std::string("\"").append(text).append("\""); }
+
+// The case file's text and name, for messages and for reading numbers
+// exactly as written.
+class Source {
+public:
+    Source(std::string_view text, std::string_view file_name) : file_name_(file_name) {
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            const std::size_t end = text.find('\n', start);
+            lines_.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+            if (end == std::string_view::npos) break;
+            start = end + 1;
+        }
+    }
+
+    std::string_view file_name() const { return file_name_; }
+
+    [[noreturn]] void fail(const toml::source_region& where, std::string_view key, std::string_view what) const {
+        std::string text(key);
+        if (!text.empty()) text += ": ";
+        text += what;
+        throw CaseFileError(located(file_name_, where.begin.line, where.begin.column, text));
+    }
+    [[noreturn]] void fail(const toml::node& node, std::string_view key, std::string_view what) const {
+        fail(node.source(), key, what);
+    }
+
+    // The text of the value that starts at `where`, as written (up to a
+    // blank, a comma, a closing bracket or brace, or a comment).
+    std::string_view value_text(const toml::source_position& where) const {
+        if (where.line == 0 || where.line > lines_.size()) return {};
+        const std::string_view line = lines_[where.line - 1];
+        // Columns count characters; find the byte where the value starts.
+        std::size_t byte = 0;
+        for (std::size_t column = 1; column < where.column && byte < line.size(); ++byte)
+            if ((static_cast<unsigned char>(line[byte + 1]) & 0xC0) != 0x80) ++column;
+        std::size_t end = byte;
+        while (end < line.size() && std::string_view(" \t\r,]}#").find(line[end]) == std::string_view::npos) ++end;
+        return line.substr(byte, end - byte);
+    }
+
+private:
+    std::string_view file_name_;
+    std::vector<std::string_view> lines_;
+};
+
+// A number: an integer or a real, read exactly as written (rounded once to
+// single precision, as the keyboard's numbers are).
+float real_value(const Source& source, const toml::node& value, std::string_view name) {
+    if (const auto* integer = value.as_integer()) return static_cast<float>(integer->get());
+    if (const auto* real = value.as_floating_point()) {
+        std::string written;
+        for (const char c : source.value_text(value.source().begin))
+            if (c != '_') written += c;
+        if (const std::optional<float> exact = text::real_from_text(written)) return *exact;
+        return static_cast<float>(real->get());
+    }
+    source.fail(value, name, "must be a number");
+}
+
+std::string text_value(const Source& source, const toml::node& value, std::string_view name) {
+    if (const auto* string = value.as_string()) return string->get();
+    source.fail(value, name, "must be a text in quotes");
+}
+
+// A table whose keys are checked against the ones it may hold, and read one
+// by one.
+class Table {
+public:
+    Table(const Source& source, const toml::table& table, std::string path)
+        : source_(source), table_(table), path_(std::move(path)) {}
+
+    void allow_only(Keys keys) const {
+        for (const auto& [key, node] : table_) {
+            if (std::find(keys.begin(), keys.end(), key.str()) != keys.end()) continue;
+            source_.fail(key.source(), name_of(key.str()),
+                         "unknown key; " + (keys.size() == 0 ? std::string("no keys are allowed here")
+                                                             : "the keys allowed here are " + joined(keys)));
+        }
+    }
+
+    bool has(std::string_view key) const { return table_.contains(key); }
+    const toml::node* node(std::string_view key) const { return table_.get(key); }
+
+    std::string name_of(std::string_view key) const {
+        return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+    }
+
+    [[noreturn]] void fail_missing(std::string_view key, std::string_view what = "") const {
+        source_.fail(table_.source(), name_of(key),
+                     what.empty() ? std::string("is missing") : std::string("is missing; ").append(what));
+    }
+
+    const toml::node& required(std::string_view key) const {
+        const toml::node* found = node(key);
+        if (!found) fail_missing(key);
+        return *found;
+    }
+
+    float real(std::string_view key) const { return real_value(required(key), name_of(key)); }
+    float real_or(std::string_view key, float otherwise) const {
+        const toml::node* found = node(key);
+        return found ? real_value(*found, name_of(key)) : otherwise;
+    }
+
+    std::string text(std::string_view key) const { return text_value(required(key), name_of(key)); }
+
+    const toml::table& table(std::string_view key) const {
+        const toml::node& found = required(key);
+        if (!found.is_table()) source_.fail(found, name_of(key), "must be a table");
+        return *found.as_table();
+    }
+
+    const toml::source_region& source() const { return table_.source(); }
+    const toml::table& raw() const { return table_; }
+    const std::string& path() const { return path_; }
+
+    float real_value(const toml::node& value, std::string_view name) const {
+        return input::real_value(source_, value, name);
+    }
+    std::string text_value(const toml::node& value, std::string_view name) const {
+        return input::text_value(source_, value, name);
+    }
+
+    // Fails naming `key`, at its value when the table holds it, else at the table.
+    [[noreturn]] void fail_at(std::string_view key, std::string_view what) const {
+        const toml::node* found = node(key);
+        source_.fail(found ? found->source() : table_.source(), name_of(key), what);
+    }
+    [[noreturn]] void fail_at_table(std::string_view what) const { source_.fail(table_.source(), path_, what); }
+
+private:
+    const Source& source_;
+    const toml::table& table_;
+    std::string path_;
+};
+
+// The members of a table in the order they are written (the parser keeps
+// them sorted by key).
+std::vector<std::pair<std::string, const toml::node*>> in_written_order(const toml::table& table) {
+    std::vector<std::pair<std::string, const toml::node*>> members;
+    for (const auto& [key, node] : table) members.emplace_back(std::string(key.str()), &node);
+    std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) {
+        const toml::source_position& pa = a.second->source().begin;
+        const toml::source_position& pb = b.second->source().begin;
+        return pa.line != pb.line ? pa.line < pb.line : pa.column < pb.column;
+    });
+    return members;
+}
+
+// A value that no material can have, named with the key it is under.
+void require(bool sound, const Table& table, std::string_view key, std::string_view what) {
+    if (!sound) table.fail_at(key, what);
+}
+bool positive_finite(float value) { return value > 0.0f && std::isfinite(value); }
+
+// The material under [materials.NAME].
+model::NamedMaterial read_material(const Table& table, std::string name) {
+    table.allow_only({"E1", "E2", "G12", "nu12", "alpha1", "alpha2", "beta1", "beta2", "ply_thickness", "Xt", "Xc",
+                      "Yt", "Yc", "S"});
+    model::NamedMaterial named;
+    named.name = std::move(name);
+    model::Material& m = named.material;
+    m.e11 = table.real("E1");
+    m.e22 = table.real("E2");
+    m.g12 = table.real("G12");
+    m.nu12 = table.real("nu12");
+    m.alpha11 = table.real("alpha1");
+    m.alpha22 = table.real("alpha2");
+    m.beta11 = table.real("beta1");
+    m.beta22 = table.real("beta2");
+    m.thickness = table.real("ply_thickness");
+    model::Strengths& s = named.strengths;
+    s.sig11_plus = table.real("Xt");
+    s.sig11_minus = table.real("Xc");
+    s.sig22_plus = table.real("Yt");
+    s.sig22_minus = table.real("Yc");
+    s.sig12 = table.real("S");
+    for (const auto& [key, value] : {std::pair<std::string_view, float>{"E1", m.e11}, {"E2", m.e22}, {"G12", m.g12},
+                                     {"ply_thickness", m.thickness}, {"Xt", s.sig11_plus}, {"Xc", s.sig11_minus},
+                                     {"Yt", s.sig22_plus}, {"Yc", s.sig22_minus}, {"S", s.sig12}})
+        require(positive_finite(value), table, key, "must be positive and finite");
+    for (const auto& [key, value] : {std::pair<std::string_view, float>{"nu12", m.nu12}, {"alpha1", m.alpha11},
+                                     {"alpha2", m.alpha22}, {"beta1", m.beta11}, {"beta2", m.beta22}})
+        require(std::isfinite(value), table, key, "must be finite");
+    // A stiffness that is not positive definite: nu12 nu21 = nu12^2 E2/E1 must stay below 1.
+    const double nu = m.nu12;
+    require(nu * nu < static_cast<double>(m.e11) / static_cast<double>(m.e22), table, "nu12",
+            "its square must be below E1/E2 (the stiffness is otherwise not positive definite)");
+    return named;
+}
+
+class MaterialNames {
+public:
+    explicit MaterialNames(const std::vector<model::NamedMaterial>& materials) {
+        for (std::size_t i = 0; i < materials.size(); ++i) index_[materials[i].name] = static_cast<int>(i);
+    }
+    int index(const Source& source, const toml::node& node, std::string_view key, const std::string& name) const {
+        const auto found = index_.find(name);
+        if (found == index_.end()) source.fail(node, key, "no material is named " + in_quotes(name));
+        return found->second;
+    }
+
+private:
+    std::unordered_map<std::string, int> index_;
+};
+
+// One ply of an explicit list: {angle = 45, material = "NAME"} or [45, "NAME"];
+// the material may be left to the laminate's `material`.
+model::StudyPly read_explicit_ply(const Source& source, const toml::node& entry, const std::string& key,
+                                  const MaterialNames& names, const std::optional<int>& laminate_material) {
+    model::StudyPly ply;
+    const toml::node* angle = nullptr;
+    const toml::node* material = nullptr;
+    if (const auto* table = entry.as_table()) {
+        const Table ply_table(source, *table, key);
+        ply_table.allow_only({"angle", "material"});
+        angle = &ply_table.required("angle");
+        material = ply_table.node("material");
+    } else if (const auto* array = entry.as_array()) {
+        if (array->empty() || array->size() > 2) source.fail(entry, key, "a ply is [angle, \"material\"]");
+        angle = array->get(0);
+        material = array->size() == 2 ? array->get(1) : nullptr;
+    } else {
+        angle = &entry;
+    }
+    ply.angle_degrees = real_value(source, *angle, key);
+    if (!std::isfinite(ply.angle_degrees)) source.fail(*angle, key, "the angle is not finite");
+    if (material) {
+        ply.material = names.index(source, *material, key, text_value(source, *material, key));
+    } else if (laminate_material) {
+        ply.material = *laminate_material;
+    } else {
+        source.fail(entry, key, "the ply names no material, and the laminate has no `material`");
+    }
+    return ply;
+}
+
+// The laminate under [laminates.NAME].
+model::StudyLaminate read_laminate(const Source& source, const Table& table, std::string name,
+                                   const MaterialNames& names) {
+    table.allow_only({"layup", "plies", "material", "materials"});
+    model::StudyLaminate laminate;
+    laminate.name = std::move(name);
+    std::optional<int> common_material;
+    if (const toml::node* material = table.node("material"))
+        common_material = names.index(source, *material, table.name_of("material"),
+                                      table.text_value(*material, table.name_of("material")));
+    if (table.has("layup") == table.has("plies"))
+        table.fail_at_table("give the plies either as `layup` (notation) or as `plies` (a list), not both");
+    if (const toml::node* plies = table.node("plies")) {
+        if (table.has("materials"))
+            table.fail_at("materials", "with `plies`, each ply names its own material");
+        const toml::array* list = plies->as_array();
+        if (!list || list->empty()) source.fail(*plies, table.name_of("plies"), "must be a list of plies");
+        if (list->size() > static_cast<std::size_t>(CASE_FILE_MAX_PLIES))
+            source.fail(*plies, table.name_of("plies"),
+                        "a laminate has at most " + std::to_string(CASE_FILE_MAX_PLIES) + " plies");
+        for (std::size_t i = 0; i < list->size(); ++i)
+            laminate.plies.push_back(read_explicit_ply(source, *list->get(i),
+                                                       table.name_of("plies") + "[" + std::to_string(i + 1) + "]",
+                                                       names, common_material));
+        return laminate;
+    }
+    const toml::node& layup = table.required("layup");
+    laminate.notation = table.text_value(layup, table.name_of("layup"));
+    LayupNotation expanded;
+    try {
+        expanded = expand_layup(laminate.notation, CASE_FILE_MAX_PLIES);
+    } catch (const LayupNotationError& error) {
+        // Point at the character: the notation starts one column after the
+        // opening quote (a literal string's text is what is written).
+        toml::source_region where = layup.source();
+        where.begin.column = static_cast<toml::source_index>(where.begin.column + error.column);
+        source.fail(where, table.name_of("layup"),
+                    std::string("malformed layup ") + in_quotes(laminate.notation) + ": " + error.what() +
+                        " (character " + std::to_string(error.column) + ")");
+    }
+    laminate.symmetric = expanded.symmetric;
+    const std::size_t count = expanded.angles_degrees.size();
+    std::vector<int> materials;
+    if (const toml::node* list_node = table.node("materials")) {
+        if (common_material) table.fail_at("materials", "give either `material` or `materials`, not both");
+        const toml::array* list = list_node->as_array();
+        if (!list) source.fail(*list_node, table.name_of("materials"), "must be a list of material names");
+        if (list->size() != count)
+            source.fail(*list_node, table.name_of("materials"),
+                        "names " + std::to_string(list->size()) + " materials for a layup of " +
+                            std::to_string(count) + " plies; give one per ply, the bottom ply first");
+        for (std::size_t i = 0; i < count; ++i) {
+            const toml::node& entry = *list->get(i);
+            const std::string key = table.name_of("materials") + "[" + std::to_string(i + 1) + "]";
+            materials.push_back(names.index(source, entry, key, table.text_value(entry, key)));
+        }
+    } else if (!common_material) {
+        table.fail_missing("material", "name the material of every ply (`material`) or of each ply (`materials`)");
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        laminate.plies.push_back({common_material ? *common_material : materials[i], expanded.angles_degrees[i]});
+    return laminate;
+}
+
+model::Environment read_environment(const Table& table) {
+    table.allow_only({"stress_free_temperature", "service_temperature", "moisture_change"});
+    if (table.has("stress_free_temperature") != table.has("service_temperature"))
+        table.fail_missing(table.has("service_temperature") ? "stress_free_temperature" : "service_temperature",
+                           "a temperature change needs both temperatures");
+    model::Environment environment;
+    environment.stress_free_temperature = table.real_or("stress_free_temperature", 0.0f);
+    environment.service_temperature = table.real_or("service_temperature", 0.0f);
+    environment.delta_moisture = table.real_or("moisture_change", 0.0f);
+    for (const std::string_view key : {"stress_free_temperature", "service_temperature", "moisture_change"})
+        if (table.has(key) && !std::isfinite(table.real(key))) table.fail_at(key, "must be finite");
+    environment.delta_temperature = model::temperature_change(environment.stress_free_temperature,
+                                                              environment.service_temperature);
+    if (!std::isfinite(environment.delta_temperature))
+        table.fail_at("service_temperature", "the change in temperature is not finite");
+    return environment;
+}
+
+float read_ultimate_factor(const Table& table, std::string_view key, float otherwise) {
+    const float factor = table.real_or(key, otherwise);
+    require(positive_finite(factor), table, key, "must be positive and finite");
+    return factor;
+}
+
+void read_analysis(const Source& source, const Table& table, model::Study& study) {
+    table.allow_only({"criteria", "ultimate_factor"});
+    study.ultimate_factor = read_ultimate_factor(table, "ultimate_factor", model::DEFAULT_ULTIMATE_FACTOR);
+    if (const toml::node* list_node = table.node("criteria")) {
+        const toml::array* list = list_node->as_array();
+        if (!list || list->empty())
+            source.fail(*list_node, table.name_of("criteria"), "must be a list of criteria: " + criterion_names());
+        bool chosen[3] = {false, false, false};
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const toml::node& entry = *list->get(i);
+            const std::string key = table.name_of("criteria") + "[" + std::to_string(i + 1) + "]";
+            const std::string name = table.text_value(entry, key);
+            const std::optional<model::FailureCriterion> criterion = criterion_named(name);
+            if (!criterion) source.fail(entry, key, "unknown criterion " + in_quotes(name) + "; the criteria are " + criterion_names());
+            bool& seen = chosen[static_cast<int>(*criterion) - 1];
+            if (seen) source.fail(entry, key, in_quotes(name) + " is listed twice");
+            seen = true;
+        }
+        study.criteria.clear();
+        for (const model::FailureCriterion criterion : model::ALL_CRITERIA)
+            if (chosen[static_cast<int>(criterion) - 1]) study.criteria.push_back(criterion);
+    }
+}
+
+constexpr std::string_view RESULTANT_KEYS[] = {"Nxx", "Nyy", "Nxy", "Mxx", "Myy", "Mxy"};
+
+model::LoadCase read_inline_load_case(const Source& source, const toml::node& entry, const std::string& key,
+                                      float default_factor) {
+    const toml::table* table_node = entry.as_table();
+    if (!table_node) source.fail(entry, key, "must be a table: [[load_cases]]");
+    const Table table(source, *table_node, key);
+    table.allow_only({"name", "Nxx", "Nyy", "Nxy", "Mxx", "Myy", "Mxy", "ultimate_factor"});
+    model::LoadCase load_case;
+    load_case.name = table.text("name");
+    if (load_case.name.empty()) table.fail_at("name", "must not be empty");
+    for (int i = 1; i <= 6; ++i) {
+        const std::string_view resultant = RESULTANT_KEYS[i - 1];
+        load_case.loads[i] = table.real_or(resultant, 0.0f);
+        require(std::isfinite(load_case.loads[i]), table, resultant, "must be finite");
+    }
+    load_case.ultimate_factor = read_ultimate_factor(table, "ultimate_factor", default_factor);
+    return load_case;
+}
+
+std::string read_whole_file(const std::filesystem::path& path, std::string_view what) {
+    files::InputFile file(path);
+    if (!file.is_open())
+        throw CaseFileError(std::string("cannot read the ").append(what).append(" ").append(path.string()).append(
+            ": it does not exist or is not a regular file"));
+    std::ostringstream content;
+    content << file.stream().rdbuf();
+    return std::move(content).str();
+}
+
+}  // namespace
+
+std::optional<model::FailureCriterion> criterion_named(std::string_view name) {
+    for (int i = 0; i < 3; ++i)
+        if (name == CRITERION_NAMES[i]) return static_cast<model::FailureCriterion>(i + 1);
+    return std::nullopt;
+}
+
+std::string criterion_names() { return joined({CRITERION_NAMES[0], CRITERION_NAMES[1], CRITERION_NAMES[2]}); }
+
+model::Study parse_case_file(std::string_view text, std::string_view file_name, const std::filesystem::path& folder) {
+    const Source source(text, file_name);
+    toml::table document;
+    try {
+        document = toml::parse(text, file_name);
+    } catch (const toml::parse_error& error) {
+        source.fail(error.source(), "", std::string("not a valid TOML file: ").append(error.description()));
+    }
+    const Table top(source, document, "");
+    top.allow_only({"materials", "laminates", "environment", "analysis", "load_cases", "load_case_file"});
+
+    model::Study study;
+    study.criteria.assign(model::ALL_CRITERIA.begin(), model::ALL_CRITERIA.end());
+
+    const Table materials(source, top.table("materials"), "materials");
+    for (const auto& [name, node] : in_written_order(materials.raw())) {
+        if (!node->is_table()) source.fail(*node, materials.name_of(name), "must be a table of properties");
+        study.materials.push_back(read_material(Table(source, *node->as_table(), materials.name_of(name)), name));
+    }
+    if (study.materials.empty()) materials.fail_at_table("the case file defines no material");
+    if (study.materials.size() > static_cast<std::size_t>(CASE_FILE_MAX_MATERIALS))
+        materials.fail_at_table("a case file holds at most " + std::to_string(CASE_FILE_MAX_MATERIALS) +
+                                " materials");
+    const MaterialNames names(study.materials);
+
+    const Table laminates(source, top.table("laminates"), "laminates");
+    for (const auto& [name, node] : in_written_order(laminates.raw())) {
+        if (!node->is_table()) source.fail(*node, laminates.name_of(name), "must be a table");
+        study.laminates.push_back(
+            read_laminate(source, Table(source, *node->as_table(), laminates.name_of(name)), name, names));
+    }
+    if (study.laminates.empty()) laminates.fail_at_table("the case file defines no laminate");
+
+    if (top.has("environment")) study.environment = read_environment(Table(source, top.table("environment"), "environment"));
+    if (top.has("analysis")) read_analysis(source, Table(source, top.table("analysis"), "analysis"), study);
+
+    if (const toml::node* inline_cases = top.node("load_cases")) {
+        const toml::array* list = inline_cases->as_array();
+        if (!list) source.fail(*inline_cases, "load_cases", "must be a list of tables: [[load_cases]]");
+        for (std::size_t i = 0; i < list->size(); ++i)
+            study.load_cases.push_back(read_inline_load_case(
+                source, *list->get(i), "load_cases[" + std::to_string(i + 1) + "]", study.ultimate_factor));
+    }
+    if (const toml::node* table_file = top.node("load_case_file")) {
+        const std::filesystem::path path = folder / top.text_value(*table_file, "load_case_file");
+        const std::string content = read_whole_file(path, "load-case table");
+        read_load_case_table(content, path.string(), study.ultimate_factor, study.load_cases);
+    }
+    if (study.load_cases.empty())
+        top.fail_at_table("the case file gives no load case ([[load_cases]] or `load_case_file`)");
+    // Names identify the load cases in every result.
+    std::unordered_map<std::string_view, std::size_t> seen;
+    seen.reserve(study.load_cases.size());
+    for (std::size_t i = 0; i < study.load_cases.size(); ++i) {
+        const auto [at, fresh] = seen.emplace(study.load_cases[i].name, i);
+        if (!fresh)
+            throw CaseFileError(std::string(file_name).append(": load case ").append(in_quotes(study.load_cases[i].name))
+                                    .append(" is named twice; every load case needs a name of its own"));
+    }
+    return study;
+}
+
+model::Study read_case_file(const std::filesystem::path& path) {
+    const std::string text = read_whole_file(path, "case file");
+    return parse_case_file(text, path.string(), path.parent_path());
+}
+
+}  // namespace velmora::input

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "model/study.hpp"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora::input {
+
+// The capacities of a case file: thick skins carry hundreds of plies.
+inline constexpr int CASE_FILE_MAX_MATERIALS = 50;
+inline constexpr int CASE_FILE_MAX_PLIES = 400;
+
+// A study as its case file (TOML) describes it: the materials and laminates by
+// name, the environment, the criteria, the ultimate factor and the load cases,
+// written inline or read from the comma-separated table the file names
+// (`load_case_file`, relative to the case file's folder). Every key is
+// checked: an unknown key, a missing or wrong-typed value, an unknown material,
+// a malformed layup, a value no material can have, a load that is not finite,
+// or a table row that cannot be read throws CaseFileError naming the file,
+// line, column and key. Only regular files are read.
+model::Study read_case_file(const std::filesystem::path& path);
+
+// The same from the text of a case file: `file_name` names it in messages and
+// `folder` is where a load-case table it names is looked for.
+model::Study parse_case_file(std::string_view text, std::string_view file_name, const std::filesystem::path& folder);
+
+// The criteria by the names a case file and the command line use:
+// "max-stress", "tsai-hill", "tsai-wu"; nothing for another name.
+std::optional<model::FailureCriterion> criterion_named(std::string_view name);
+// The names, for messages: "max-stress, tsai-hill, tsai-wu".
+std::string criterion_names();
+
+}  // namespace velmora::input

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "model/error.hpp"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace velmora::input {
+
+// A case file, or a load-case table it names, that cannot be used: the
+// message names the file, the line and column, and the key or field. Nothing
+// is analysed and nothing is written; the exit status is 2, as for a command
+// line that cannot be followed.
+class CaseFileError : public model::Error {
+public:
+    explicit CaseFileError(const std::string& message) : model::Error(message, 2) {}
+};
+
+// "FILE:LINE:COLUMN: WHAT" (the column left out when it is 0).
+inline std::string located(std::string_view file, std::size_t line, std::size_t column, std::string_view what) {
+    std::string text(file);
+    text.append(":").append(std::to_string(line));
+    if (column > 0) text.append(":").append(std::to_string(column));
+    return text.append(": ").append(what);
+}
+
+}  // namespace velmora::input

@@ -1,0 +1,247 @@
+#include "input/case_file.hpp"
+#include "input/case_file_error.hpp"
+
+#include "support/program_runner.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using velmora::input::CaseFileError;
+using velmora::input::parse_case_file;
+using velmora::model::FailureCriterion;
+using velmora::model::Study;
+
+const std::string MATERIALS = R"(
+[materials.carbon]
+E1 = 1.81e11
+E2 = 10.3e9
+G12 = 7.17e9
+nu12 = 0.28
+alpha1 = 0.02e-6
+alpha2 = 22.5e-6
+beta1 = 0.0
+beta2 = 0.006
+ply_thickness = 0.125e-3
+Xt = 1500e6
+Xc = 1_500e6
+Yt = 40e6
+Yc = 246e6
+S = 68e6
+
+[materials.glass]
+E1 = 38_600_000_000
+E2 = 8.27e9
+G12 = 4.14e9
+nu12 = 0.26
+alpha1 = 8.6e-6
+alpha2 = 22.1e-6
+beta1 = 0
+beta2 = 0.006
+ply_thickness = 0.25e-3
+Xt = 1062e6
+Xc = 610e6
+Yt = 31e6
+Yc = 118e6
+S = 72e6
+)";
+
+const std::string REST = R"(
+[laminates.quasi]
+layup = "[0/±45/90]s"
+material = "carbon"
+
+[laminates.hybrid]
+layup = "[0/90]"
+materials = ["glass", "carbon"]
+
+[laminates.listed]
+material = "carbon"
+plies = [ {angle = 30}, {angle = -30, material = "glass"}, [45, "glass"], 90 ]
+
+[environment]
+stress_free_temperature = 177
+service_temperature = 21
+moisture_change = 0.5
+
+[analysis]
+criteria = ["tsai-wu", "max-stress"]
+ultimate_factor = 1.4
+
+[[load_cases]]
+name = "take-off"
+Nxx = 1e5
+Nxy = -2.5e4
+
+[[load_cases]]
+name = "gust"
+Mxx = 15
+ultimate_factor = 2
+)";
+
+Study parse(const std::string& text, const std::filesystem::path& folder = ".") {
+    return parse_case_file(text, "case.toml", folder);
+}
+
+TEST(CaseFile, ReadsMaterialsLaminatesEnvironmentCriteriaAndLoadCasesInWrittenOrder) {
+    const Study study = parse(MATERIALS + REST);
+    ASSERT_EQ(study.materials.size(), 2u);
+    EXPECT_EQ(study.materials[0].name, "carbon");  // as written, not sorted
+    EXPECT_EQ(study.materials[1].name, "glass");
+    EXPECT_EQ(study.materials[0].material.e11, std::strtof("1.81e11", nullptr));
+    EXPECT_EQ(study.materials[0].material.beta22, 0.006f);
+    EXPECT_EQ(study.materials[0].strengths.sig11_minus, 1500e6f);
+    EXPECT_EQ(study.materials[1].material.e11, 38.6e9f);
+    EXPECT_EQ(study.materials[1].material.thickness, 0.25e-3f);
+    EXPECT_EQ(study.materials[1].strengths.sig12, 72e6f);
+
+    ASSERT_EQ(study.laminates.size(), 3u);
+    EXPECT_EQ(study.laminates[0].name, "quasi");
+    EXPECT_EQ(study.laminates[0].notation, "[0/±45/90]s");
+    EXPECT_TRUE(study.laminates[0].symmetric);
+    ASSERT_EQ(study.laminates[0].plies.size(), 8u);
+    EXPECT_EQ(study.laminates[0].plies[2].angle_degrees, -45.0f);
+    EXPECT_EQ(study.laminates[1].plies,
+              (std::vector<velmora::model::StudyPly>{{1, 0.0f}, {0, 90.0f}}));
+    EXPECT_EQ(study.laminates[2].plies,
+              (std::vector<velmora::model::StudyPly>{{0, 30.0f}, {1, -30.0f}, {1, 45.0f}, {0, 90.0f}}));
+    EXPECT_TRUE(study.laminates[2].notation.empty());
+
+    EXPECT_EQ(study.environment.stress_free_temperature, 177.0f);
+    EXPECT_EQ(study.environment.delta_temperature, -156.0f);
+    EXPECT_EQ(study.environment.delta_moisture, 0.5f);
+    // In the order of their numbers, whatever the order written.
+    EXPECT_EQ(study.criteria, (std::vector<FailureCriterion>{FailureCriterion::maximum_stress, FailureCriterion::tsai_wu}));
+    EXPECT_EQ(study.ultimate_factor, 1.4f);
+    ASSERT_EQ(study.load_cases.size(), 2u);
+    EXPECT_EQ(study.load_cases[0].name, "take-off");
+    EXPECT_EQ(study.load_cases[0].loads[1], 1e5f);
+    EXPECT_EQ(study.load_cases[0].loads[3], -2.5e4f);
+    EXPECT_EQ(study.load_cases[0].loads[4], 0.0f);
+    EXPECT_EQ(study.load_cases[0].ultimate_factor, 1.4f);
+    EXPECT_EQ(study.load_cases[1].ultimate_factor, 2.0f);
+}
+
+TEST(CaseFile, DefaultsToAllCriteriaTheUsualFactorAndNoChangeOfTemperature) {
+    const Study study = parse(MATERIALS + R"(
+[laminates.plate]
+layup = "[0/90]s"
+material = "carbon"
+[[load_cases]]
+name = "a"
+Nxx = 1
+)");
+    EXPECT_EQ(study.criteria.size(), 3u);
+    EXPECT_EQ(study.ultimate_factor, 1.5f);
+    EXPECT_EQ(study.load_cases[0].ultimate_factor, 1.5f);
+    EXPECT_EQ(study.environment.delta_temperature, 0.0f);
+    EXPECT_EQ(study.environment.delta_moisture, 0.0f);
+}
+
+TEST(CaseFile, ReadsLoadCasesFromTheTableItNamesBesideTheInlineOnes) {
+    const auto folder = velmora::testing::make_scratch_folder("case-file-table");
+    velmora::testing::write_file(folder / "loads.csv", "name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy\nrow1,1,2,3,4,5,6\n");
+    const Study study = parse("load_case_file = \"loads.csv\"\n" + MATERIALS + REST, folder);
+    ASSERT_EQ(study.load_cases.size(), 3u);
+    EXPECT_EQ(study.load_cases[2].name, "row1");
+    EXPECT_EQ(study.load_cases[2].loads[6], 6.0f);
+    EXPECT_EQ(study.load_cases[2].ultimate_factor, 1.4f);  // the case file's factor
+}
+
+struct Bad {
+    std::string what;   // the change to a sound file
+    std::string text;   // the whole file
+    std::string message;
+};
+
+// A sound file with one line replaced.
+std::string with(const std::string& from, const std::string& to) {
+    std::string text = MATERIALS + REST;
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+}
+
+TEST(CaseFile, NamesTheFileLineColumnAndKeyOfEveryBadInput) {
+    const std::vector<Bad> cases = {
+        {"a typo in a key", with("nu12 = 0.28", "nu21 = 0.28"),
+         "case.toml:6:1: materials.carbon.nu21: unknown key; the keys allowed here are E1, E2, G12, nu12"},
+        {"an unknown table", with("[environment]", "[environmnet]"),
+         "environmnet: unknown key; the keys allowed here are materials, laminates, environment, analysis"},
+        {"a missing property", with("G12 = 7.17e9\n", ""), "case.toml:2:1: materials.carbon.G12: is missing"},
+        {"a text for a number", with("E2 = 10.3e9", "E2 = \"10.3e9\""),
+         "case.toml:4:6: materials.carbon.E2: must be a number"},
+        {"a negative modulus", with("E2 = 10.3e9", "E2 = -10.3e9"),
+         "case.toml:4:6: materials.carbon.E2: must be positive and finite"},
+        {"a zero thickness", with("ply_thickness = 0.125e-3", "ply_thickness = 0"),
+         "materials.carbon.ply_thickness: must be positive and finite"},
+        {"an infinite strength", with("Yt = 40e6", "Yt = inf"), "materials.carbon.Yt: must be positive and finite"},
+        {"a Poisson ratio that is not physical", with("nu12 = 0.28", "nu12 = 5"),
+         "case.toml:6:8: materials.carbon.nu12: its square must be below E1/E2"},
+        {"an expansion that is not finite", with("alpha2 = 22.5e-6", "alpha2 = nan"),
+         "materials.carbon.alpha2: must be finite"},
+        {"an unknown material", with("material = \"carbon\"\n\n[laminates.hybrid]", "material = \"carbn\"\n\n[laminates.hybrid]"),
+         "case.toml:36:12: laminates.quasi.material: no material is named \"carbn\""},
+        {"a malformed layup", with("[0/±45/90]s", "[0/±45//90]s"),
+         "case.toml:35:17: laminates.quasi.layup: malformed layup \"[0/±45//90]s\": expected an angle or '(' "
+         "(character 8)"},
+        {"a ply count that does not match", with("materials = [\"glass\", \"carbon\"]", "materials = [\"glass\"]"),
+         "laminates.hybrid.materials: names 1 materials for a layup of 2 plies"},
+        {"no material for the plies", with("layup = \"[0/90]\"\nmaterials = [\"glass\", \"carbon\"]", "layup = \"[0/90]\""),
+         "laminates.hybrid.material: is missing"},
+        {"both a layup and plies", with("layup = \"[0/90]\"", "layup = \"[0/90]\"\nplies = [0]"),
+         "laminates.hybrid: give the plies either as `layup` (notation) or as `plies` (a list), not both"},
+        {"an angle that is not finite", with("[45, \"glass\"]", "[inf, \"glass\"]"),
+         "laminates.listed.plies[3]: the angle is not finite"},
+        {"one temperature only", with("stress_free_temperature = 177\n", ""),
+         "environment.stress_free_temperature: is missing; a temperature change needs both temperatures"},
+        {"an unknown criterion", with("\"tsai-wu\", \"max-stress\"", "\"tsai-wu\", \"max_stress\""),
+         "analysis.criteria[2]: unknown criterion \"max_stress\"; the criteria are max-stress, tsai-hill, tsai-wu"},
+        {"a criterion twice", with("\"tsai-wu\", \"max-stress\"", "\"tsai-wu\", \"tsai-wu\""),
+         "analysis.criteria[2]: \"tsai-wu\" is listed twice"},
+        {"a factor of safety below zero", with("ultimate_factor = 1.4", "ultimate_factor = -1.4"),
+         "analysis.ultimate_factor: must be positive and finite"},
+        {"a load that is not finite", with("Nxx = 1e5", "Nxx = -inf"),
+         "case.toml:57:7: load_cases[1].Nxx: must be finite"},
+        {"a load case without a name", with("name = \"gust\"\n", ""), "load_cases[2].name: is missing"},
+        {"a resultant that is not one", with("Mxx = 15", "Mzz = 15"),
+         "load_cases[2].Mzz: unknown key; the keys allowed here are name, Nxx, Nyy, Nxy, Mxx, Myy, Mxy, ultimate_factor"},
+        {"two load cases of one name", with("name = \"gust\"", "name = \"take-off\""),
+         "load case \"take-off\" is named twice"},
+        {"a table that does not exist", "load_case_file = \"missing.csv\"\n" + MATERIALS + REST,
+         "cannot read the load-case table ./missing.csv: it does not exist or is not a regular file"},
+        {"text that is not TOML", with("[environment]", "[environment"), "case.toml:46:13: not a valid TOML file"},
+        {"no load case", MATERIALS + "[laminates.a]\nlayup = \"[0]\"\nmaterial = \"carbon\"\n",
+         "the case file gives no load case"},
+        {"no laminate", MATERIALS + "[[load_cases]]\nname = \"a\"\n", "laminates: is missing"},
+    };
+    for (const Bad& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            parse(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const CaseFileError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+            EXPECT_EQ(error.exit_status(), 2);
+        }
+    }
+}
+
+TEST(CaseFile, ARowOfTheLoadCaseTableIsNamedByItsFileAndLine) {
+    const auto folder = velmora::testing::make_scratch_folder("case-file-bad-table");
+    velmora::testing::write_file(folder / "loads.csv", "name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy\nrow1,1,2,3,4,5,6\nrow2,1,2,3\n");
+    try {
+        parse("load_case_file = \"loads.csv\"\n" + MATERIALS + REST, folder);
+        ADD_FAILURE() << "accepted";
+    } catch (const CaseFileError& error) {
+        EXPECT_NE(std::string(error.what()).find("loads.csv:3:10: field Mxx: the row ends before this field"),
+                  std::string::npos)
+            << error.what();
+    }
+}
+
+}  // namespace

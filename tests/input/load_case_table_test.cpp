@@ -1,0 +1,93 @@
+#include "input/case_file_error.hpp"
+#include "input/load_case_table.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using velmora::input::CaseFileError;
+using velmora::input::read_load_case_table;
+using velmora::model::LoadCase;
+
+std::vector<LoadCase> read(const std::string& text, float default_factor = 1.5f) {
+    std::vector<LoadCase> cases;
+    read_load_case_table(text, "loads.csv", default_factor, cases);
+    return cases;
+}
+
+TEST(LoadCaseTable, ReadsRowsAsExported) {
+    // A byte-order mark, CR LF, blanks around cells, an empty line.
+    const auto cases = read("\xEF\xBB\xBFname,Nxx,Nyy,Nxy,Mxx,Myy,Mxy\r\n"
+                            "take-off, 1e5 ,0,-2.5e4,0,0,0\r\n"
+                            "\r\n"
+                            "gust,-8e4,+1,0,15,0,1e-3\r\n");
+    ASSERT_EQ(cases.size(), 2u);
+    EXPECT_EQ(cases[0].name, "take-off");
+    EXPECT_EQ(cases[0].loads[1], 1e5f);
+    EXPECT_EQ(cases[0].loads[3], -2.5e4f);
+    EXPECT_EQ(cases[1].loads[2], 1.0f);
+    EXPECT_EQ(cases[1].loads[6], 1e-3f);
+    EXPECT_EQ(cases[1].ultimate_factor, 1.5f);
+}
+
+TEST(LoadCaseTable, TakesAnUltimateFactorColumnWithEmptyCellsForTheDefault) {
+    const auto cases = read("name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy,ultimate_factor\n"
+                            "a,1,0,0,0,0,0,2\n"
+                            "b,1,0,0,0,0,0,\n",
+                            1.25f);
+    ASSERT_EQ(cases.size(), 2u);
+    EXPECT_EQ(cases[0].ultimate_factor, 2.0f);
+    EXPECT_EQ(cases[1].ultimate_factor, 1.25f);
+}
+
+TEST(LoadCaseTable, ManyRowsInOrder) {
+    std::string text = "name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy\n";
+    for (int i = 0; i < 20000; ++i) text += "e" + std::to_string(i) + "," + std::to_string(i) + ",0,0,0,0,0\n";
+    const auto cases = read(text);
+    ASSERT_EQ(cases.size(), 20000u);
+    EXPECT_EQ(cases[12345].name, "e12345");
+    EXPECT_EQ(cases[12345].loads[1], 12345.0f);
+}
+
+struct BadTable {
+    std::string text;
+    std::string message;
+};
+
+TEST(LoadCaseTable, NamesTheFileLineColumnAndField) {
+    const std::string header = "name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy\n";
+    const std::vector<BadTable> cases = {
+        {"", "loads.csv:1: the table is empty"},
+        {"name,Nxx,Nyy,Nxy,Mxx,Myy\n", "loads.csv:1:22: the header must be"},
+        {"name,Nxx,Nyy,Nxy,Mxx,Mxy,Myy\n", "loads.csv:1:22: the header must be"},
+        {"name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy,factor\n", "loads.csv:1:30: the header must be"},
+        {header + "a,1,0,0,0,0,0\nb,1,0,0,0,0\n", "loads.csv:3:11: field Mxy: the row ends before this field"},
+        {header + "a,1,0,0,0,0,0,7\n", "loads.csv:2:15: the row has more fields than the header"},
+        {header + "a,1,x,0,0,0,0\n", "loads.csv:2:5: field Nyy: \"x\" is not a number"},
+        {header + "a,1,1.5.2,0,0,0,0\n", "field Nyy: \"1.5.2\" is not a number"},
+        {header + "a,1,0,,0,0,0\n", "loads.csv:2:7: field Nxy: the value is missing"},
+        {header + "a,1,0,0,inf,0,0\n", "loads.csv:2:9: field Mxx: \"inf\" is not finite"},
+        {header + "a,1,0,0,0,nan,0\n", "field Myy: \"nan\" is not finite"},
+        {header + "a,1,0,0,0,0,1e39\n", "field Mxy: \"1e39\" is not finite"},
+        {header + " ,1,0,0,0,0,0\n", "loads.csv:2:1: field name: the load case has no name"},
+        {header + "\"a,b\",1,0,0,0,0,0\n", "field name: a name cannot hold quotes"},
+        {"name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy,ultimate_factor\na,1,0,0,0,0,0,0\n",
+         "loads.csv:2:15: field ultimate_factor: \"0\" is not a positive finite number"},
+        {"name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy,ultimate_factor\na,1,0,0,0,0,0,-2\n", "not a positive finite number"},
+    };
+    for (const BadTable& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            read(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const CaseFileError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+            EXPECT_EQ(error.exit_status(), 2);
+        }
+    }
+}
+
+}  // namespace
