@@ -7,7 +7,7 @@ namespace velmora::failure {
 detail::FaceCriterion::FaceCriterion(model::FailureCriterion criterion, const CriterionInput& input)
     : criterion_(criterion), input_(input) {
     if (criterion != model::FailureCriterion::tsai_wu) return;
-    model::OneBased<bool, model::MAX_MATERIALS> known{};
+    model::OneBased<bool, model::MATERIAL_CAPACITY> known{};
     for (int ply = 1; ply <= input.layup.ply_count; ++ply) {
         const int m = input.layup.plies[ply].material;
         if (known[m]) continue;

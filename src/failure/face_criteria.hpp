@@ -122,7 +122,7 @@ public:
 private:
     model::FailureCriterion criterion_;
     const CriterionInput& input_;
-    model::OneBased<TsaiWuCoefficients, model::MAX_MATERIALS> tsai_wu_{};
+    model::OneBased<TsaiWuCoefficients, model::MATERIAL_CAPACITY> tsai_wu_{};
 };
 
 // One face of a criterion run: a residual failure names the face and returns

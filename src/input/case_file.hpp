@@ -10,8 +10,8 @@
 namespace velmora::input {
 
 // The capacities of a case file: thick skins carry hundreds of plies.
-inline constexpr int CASE_FILE_MAX_MATERIALS = 50;
-inline constexpr int CASE_FILE_MAX_PLIES = 400;
+inline constexpr int CASE_FILE_MAX_MATERIALS = model::MATERIAL_CAPACITY;
+inline constexpr int CASE_FILE_MAX_PLIES = model::PLY_CAPACITY;
 
 // A study as its case file (TOML) describes it: the materials and laminates by
 // name, the environment, the criteria, the ultimate factor and the load cases,

@@ -21,7 +21,7 @@ namespace velmora::mechanics {
 // FACE_LANE_BLOCK; the padding lanes hold zeros and are never read as results.
 
 inline constexpr int FACE_LANE_BLOCK = 8;
-inline constexpr int PLY_LANES = (model::MAX_PLIES + 15) / 16 * 16;
+inline constexpr int PLY_LANES = (model::PLY_CAPACITY + 15) / 16 * 16;
 static_assert(PLY_LANES % FACE_LANE_BLOCK == 0);
 // Interfaces 1 .. ply_count + 1, padded so that the upper faces of every
 // padded ply lane have one.

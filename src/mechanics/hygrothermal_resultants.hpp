@@ -5,7 +5,7 @@
 
 namespace velmora::mechanics {
 
-using PlyExpansions = model::OneBased<model::Triple, model::MAX_PLIES>;
+using PlyExpansions = model::OneBased<model::Triple, model::PLY_CAPACITY>;
 
 // Stress and moment resultants of a temperature or moisture `change`, from
 // each ply's expansion coefficients in laminate axes.

@@ -37,7 +37,7 @@ model::StrainVector midplane_strains(const model::LoadVector& mechanical_loads,
                                      const model::LoadVector& moisture_resultants,
                                      const model::Matrix6& abd_inverse);
 
-using InterfaceStrains = model::OneBased<model::Triple, model::MAX_INTERFACES>;
+using InterfaceStrains = model::OneBased<model::Triple, model::INTERFACE_CAPACITY>;
 
 // In-plane strains at interfaces 1 .. ply_count + 1.
 InterfaceStrains interface_strains(int ply_count, const model::StrainVector& midplane,

@@ -5,7 +5,7 @@
 
 namespace velmora::mechanics {
 
-using PlyStiffnesses = model::OneBased<model::Matrix3, model::MAX_PLIES>;
+using PlyStiffnesses = model::OneBased<model::Matrix3, model::PLY_CAPACITY>;
 
 // Interface z-coordinates from the bottom face (z = -H/2) up, each ply on top
 // of the previous one with its material's thickness.

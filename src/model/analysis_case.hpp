@@ -36,8 +36,8 @@ struct Strengths {
     friend bool operator==(const Strengths&, const Strengths&) = default;
 };
 
-using MaterialTable = OneBased<Material, MAX_MATERIALS>;
-using StrengthTable = OneBased<Strengths, MAX_MATERIALS>;
+using MaterialTable = OneBased<Material, MATERIAL_CAPACITY>;
+using StrengthTable = OneBased<Strengths, MATERIAL_CAPACITY>;
 
 struct Ply {
     int material = 0;
@@ -52,7 +52,7 @@ struct Ply {
 struct Layup {
     char symmetric_answer = '\0';  // as typed or stored: Y or y for a symmetric laminate
     int ply_count = 0;
-    OneBased<Ply, MAX_PLIES> plies;
+    OneBased<Ply, PLY_CAPACITY> plies;
     float total_thickness = 0.0f;
 
     bool symmetric() const { return symmetric_answer == 'Y' || symmetric_answer == 'y'; }

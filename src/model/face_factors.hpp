@@ -7,7 +7,7 @@
 namespace velmora::model {
 
 // Every ply has a lower and an upper face.
-inline constexpr int MAX_FACES = 2 * MAX_PLIES;
+inline constexpr int MAX_FACES = 2 * PLY_CAPACITY;
 
 // What a criterion finds at one ply face on its own: the factor on the
 // mechanical stresses at which that face reaches the failure surface, the
@@ -22,7 +22,7 @@ struct FaceFactor {
 // The factor of every face of plies 1 to `ply_count`, indexed [ply][face].
 struct FaceFactors {
     int ply_count = 0;
-    OneBased<OneBased<FaceFactor, 2>, MAX_PLIES> faces;
+    OneBased<OneBased<FaceFactor, 2>, PLY_CAPACITY> faces;
 };
 
 // Faces whose factors differ only in the last bits of single precision, such

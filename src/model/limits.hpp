@@ -2,11 +2,15 @@
 
 namespace velmora::model {
 
-// Capacities of a case: materials and plies are numbered from 1 up to these.
+// The dialogue's limits: its materials and plies are numbered from 1 up to these.
 inline constexpr int MAX_MATERIALS = 5;
 inline constexpr int MAX_PLIES = 60;
+// What a case can hold, whatever route gives it: a case file carries thick
+// skins of hundreds of plies and a library of materials.
+inline constexpr int MATERIAL_CAPACITY = 50;
+inline constexpr int PLY_CAPACITY = 400;
 // Ply k lies between interfaces k and k + 1.
-inline constexpr int MAX_INTERFACES = MAX_PLIES + 1;
+inline constexpr int INTERFACE_CAPACITY = PLY_CAPACITY + 1;
 
 // Single-precision pi and 2 pi, as every angle of the program is formed from.
 inline constexpr float PI = 3.1415927f;

@@ -8,7 +8,7 @@ namespace velmora::model {
 
 // Triples at both faces of each ply, indexed [ply][face][component]; face 1
 // lies at interface `ply` (the lower face), face 2 at interface ply + 1.
-using FaceTriples = OneBased<OneBased<Triple, 2>, MAX_PLIES>;
+using FaceTriples = OneBased<OneBased<Triple, 2>, PLY_CAPACITY>;
 using FaceStresses = FaceTriples;
 // Strains at the faces in laminate axes (EPSxx, EPSyy, GAMxy) or ply axes
 // (EPS11, EPS22, GAM12), shear as engineering strain.
@@ -17,7 +17,7 @@ using FaceStrains = FaceTriples;
 // The laminate's state under one load case.
 struct LaminateResponse {
     StrainVector midplane_strains;
-    OneBased<Triple, MAX_INTERFACES> interface_strains;
+    OneBased<Triple, INTERFACE_CAPACITY> interface_strains;
     FaceStresses stresses_xy;   // laminate axes (SIGxx, SIGyy, TAUxy)
     FaceStresses stresses_12;   // ply axes (SIG11, SIG22, TAU12)
 };

@@ -18,7 +18,7 @@ using Matrix3 = OneBased<Triple, 3>;
 // [ABD] rows in LoadVector order, columns in StrainVector order; [abd] the reverse.
 using Matrix6 = OneBased<OneBased<float, 6>, 6>;
 
-using PerInterface = OneBased<float, MAX_INTERFACES>;
+using PerInterface = OneBased<float, INTERFACE_CAPACITY>;
 
 // Names of the six resultants in LoadVector order; a resultant is chosen by
 // its position 1 to 6.

@@ -48,7 +48,7 @@ TEST(MechanicsLaminateStiffness, InterfacesStackFromTheBottomFace) {
     EXPECT_EQ(z[3], 0.25f);
     EXPECT_EQ(z[4], 0.375f);
     // Nothing beyond the top face of the last ply.
-    for (int k = 5; k <= model::MAX_INTERFACES; ++k) EXPECT_EQ(z[k], 0.0f) << "interface " << k;
+    for (int k = 5; k <= model::INTERFACE_CAPACITY; ++k) EXPECT_EQ(z[k], 0.0f) << "interface " << k;
 }
 
 // One ply of thickness t: [A] = t [QBAR], [B] = 0 exactly, [D] = t^3/12 [QBAR].
