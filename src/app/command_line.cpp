@@ -1,5 +1,6 @@
 #include "app/command_line.hpp"
 
+#include "input/case_file.hpp"
 #include "model/version.hpp"
 
 #include <CLI/CLI.hpp>
@@ -12,20 +13,31 @@ namespace velmora::app {
 namespace {
 
 constexpr const char* PROGRAM = "velmora";
-constexpr const char* USAGE = "Usage: velmora [--help] [--version] [-C DIR | --directory DIR]\n";
+constexpr const char* USAGE =
+    "Usage: velmora [--help] [--version] [-C DIR | --directory DIR]\n"
+    "       velmora analyse CASE.toml [-o DIR] [--criterion NAME]...\n";
 
 constexpr const char* DESCRIPTION =
-    "Predicts the first-ply failure of a fibre-composite laminate. The program asks its questions\n"
-    "on standard output and reads the answers, one per line, from standard input (a terminal or a\n"
-    "pipe). The data files PROPERTY, FSTRS.DAT and LAMINATE are read and written, and the result\n"
-    "files written, in the current folder unless -C names another.\n";
+    "Predicts the first-ply failure of a fibre-composite laminate. Without a command the program\n"
+    "asks its questions on standard output and reads the answers, one per line, from standard\n"
+    "input (a terminal or a pipe). The data files PROPERTY, FSTRS.DAT and LAMINATE are read and\n"
+    "written, and the result files written, in the current folder unless -C names another.\n"
+    "\n"
+    "'velmora analyse CASE.toml' checks the laminates of a case file against its load cases under\n"
+    "every criterion it names, without questions: reserve factors and margins of safety on the\n"
+    "console and in CASE.results.csv and CASE.results.json.\n";
 
 constexpr const char* OPTIONS =
     "\n"
     "Options:\n"
     "  -h, --help             print this text and exit\n"
     "      --version          print the version and exit\n"
-    "  -C, --directory DIR    read and write the data and result files in DIR\n";
+    "  -C, --directory DIR    read and write the data and result files in DIR\n"
+    "\n"
+    "Options of analyse:\n"
+    "  -o, --output DIR       write the result files in DIR (default: the current folder)\n"
+    "  --criterion NAME       analyse with this criterion only (repeatable): max-stress,\n"
+    "                         tsai-hill or tsai-wu (default: those the case file names, or all)\n";
 
 // The folder named by -C must exist before the dialogue starts: otherwise
 // the failure would only show when the first file is opened.
@@ -50,29 +62,54 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments, std::o
     std::string folder = ".";
     parser.add_flag("-h,--help", help);
     parser.add_flag("--version", version);
-    parser.add_option("-C,--directory", folder)->type_name("DIR");
+    CLI::Option* folder_option = parser.add_option("-C,--directory", folder)->type_name("DIR");
+
+    CLI::App* analyse = parser.add_subcommand("analyse", "analyse a case file");
+    analyse->set_help_flag();
+    bool analyse_help = false;
+    std::string case_file;
+    std::string output = ".";
+    std::vector<std::string> criteria;
+    analyse->add_flag("-h,--help", analyse_help);
+    analyse->add_option("case", case_file)->type_name("CASE.toml");
+    analyse->add_option("-o,--output", output)->type_name("DIR");
+    analyse->add_option("--criterion", criteria)->type_name("NAME");
 
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    auto usage_error = [&](const std::string& message) {
+        err << PROGRAM << ": " << message << '\n' << USAGE << "Run 'velmora --help' for more information.\n";
+        return CommandLine{std::nullopt, USAGE_ERROR, std::nullopt};
+    };
     try {
         parser.parse(reversed);
     } catch (const CLI::ParseError& error) {
-        err << PROGRAM << ": " << error.what() << '\n' << USAGE << "Run 'velmora --help' for more information.\n";
-        return {std::nullopt, USAGE_ERROR};
+        return usage_error(error.what());
     }
 
-    if (help) {
+    if (help || analyse_help) {
         out << USAGE << '\n' << DESCRIPTION << OPTIONS;
-        return {std::nullopt, 0};
+        return {std::nullopt, 0, std::nullopt};
     }
     if (version) {
         out << PROGRAM << ' ' << model::PROGRAM_VERSION << '\n';
-        return {std::nullopt, 0};
+        return {std::nullopt, 0, std::nullopt};
+    }
+    if (analyse->parsed()) {
+        if (folder_option->count() > 0) return usage_error("-C is for the dialogue; analyse writes to the folder of -o");
+        if (case_file.empty()) return usage_error("analyse needs a case file");
+        AnalyseRequest request{case_file, output, {}};
+        for (const std::string& name : criteria) {
+            const std::optional<model::FailureCriterion> criterion = input::criterion_named(name);
+            if (!criterion) return usage_error("unknown criterion " + name + "; the criteria are " + input::criterion_names());
+            request.criteria.push_back(*criterion);
+        }
+        return {std::nullopt, 0, request};
     }
     if (const auto problem = folder_problem(folder)) {
         err << PROGRAM << ": " << *problem << '\n';
-        return {std::nullopt, USAGE_ERROR};
+        return {std::nullopt, USAGE_ERROR, std::nullopt};
     }
-    return {std::filesystem::path(folder), 0};
+    return {std::filesystem::path(folder), 0, std::nullopt};
 }
 
 CommandLine parse_command_line(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/analyse.hpp"
+
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
@@ -8,12 +10,14 @@
 
 namespace velmora::app {
 
-// What the command line asks for: either the dialogue, reading and writing
-// its files in `folder`, or an immediate exit with `exit_status` once the help
-// text, the version or an error has been printed.
+// What the command line asks for: the dialogue, reading and writing its files
+// in `folder`; the analysis of a case file (`analyse`); or an immediate exit
+// with `exit_status` once the help text, the version or an error has been
+// printed.
 struct CommandLine {
     std::optional<std::filesystem::path> folder;
     int exit_status = 0;
+    std::optional<AnalyseRequest> analyse;
 };
 
 // Exit status of a command line that cannot be used: an unknown option, a

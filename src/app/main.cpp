@@ -5,6 +5,10 @@
 
 int main(int argc, char** argv) {
     const velmora::app::CommandLine command_line = velmora::app::parse_command_line(argc, argv, std::cout, std::cerr);
+    if (command_line.analyse) {
+        velmora::failure::WorkPool pool;
+        return velmora::app::run_analyse(*command_line.analyse, std::cout, std::cerr, pool);
+    }
     if (!command_line.folder) return command_line.exit_status;
     velmora::text::Console console{std::cin, std::cout, std::cerr};
     return velmora::app::run_program(console, *command_line.folder);

@@ -10,6 +10,7 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <initializer_list>
 #include <map>
@@ -417,8 +418,12 @@ std::string read_whole_file(const std::filesystem::path& path, std::string_view 
 }  // namespace
 
 std::optional<model::FailureCriterion> criterion_named(std::string_view name) {
+    // As velmora-plot takes them: any case, "_" for "-", "maximum-stress" too.
+    std::string normal(name);
+    for (char& c : normal) c = c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (normal == "maximum-stress") normal = "max-stress";
     for (int i = 0; i < 3; ++i)
-        if (name == CRITERION_NAMES[i]) return static_cast<model::FailureCriterion>(i + 1);
+        if (normal == CRITERION_NAMES[i]) return static_cast<model::FailureCriterion>(i + 1);
     return std::nullopt;
 }
 
@@ -469,6 +474,7 @@ model::Study parse_case_file(std::string_view text, std::string_view file_name, 
     }
     if (const toml::node* table_file = top.node("load_case_file")) {
         const std::filesystem::path path = folder / top.text_value(*table_file, "load_case_file");
+        study.load_case_file = path.string();
         const std::string content = read_whole_file(path, "load-case table");
         read_load_case_table(content, path.string(), study.ultimate_factor, study.load_cases);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/analysis_case.hpp"
+#include "model/limits.hpp"
 #include "model/vectors.hpp"
 
 #include <string>
@@ -53,6 +54,31 @@ struct Study {
     std::vector<FailureCriterion> criteria;  // in the order of their numbers, each once
     float ultimate_factor = DEFAULT_ULTIMATE_FACTOR;  // for load cases that name none
     std::vector<LoadCase> load_cases;
+    std::string load_case_file;  // the table the load cases were read from, if any
 };
+
+// One laminate of a study as an analysis case: every material of the study
+// (numbered from 1 in the order written), the laminate's plies with their
+// angles in radians and total thickness formed as the dialogue forms them,
+// and the study's environment. The mode, criterion and loads are left to the
+// analysis.
+inline AnalysisCase analysis_case_of(const Study& study, const StudyLaminate& laminate) {
+    AnalysisCase analysis{};
+    analysis.material_count = static_cast<int>(study.materials.size());
+    for (int m = 1; m <= analysis.material_count; ++m) {
+        const NamedMaterial& named = study.materials[static_cast<std::size_t>(m - 1)];
+        analysis.materials[m] = named.material;
+        analysis.strengths[m] = named.strengths;
+    }
+    analysis.layup.symmetric_answer = laminate.symmetric ? 'Y' : 'N';
+    analysis.layup.ply_count = static_cast<int>(laminate.plies.size());
+    for (int k = 1; k <= analysis.layup.ply_count; ++k) {
+        const StudyPly& ply = laminate.plies[static_cast<std::size_t>(k - 1)];
+        analysis.layup.plies[k] = {ply.material + 1, ply.angle_degrees, degrees_to_radians(ply.angle_degrees)};
+    }
+    analysis.layup.total_thickness = laminate_thickness(analysis);
+    analysis.environment = study.environment;
+    return analysis;
+}
 
 }  // namespace velmora::model

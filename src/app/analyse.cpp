@@ -1,0 +1,113 @@
+#include "app/analyse.hpp"
+
+#include "failure/load_case_set.hpp"
+#include "input/case_file.hpp"
+#include "input/case_file_error.hpp"
+#include "mechanics/engineering_constants.hpp"
+#include "mechanics/stiffness_pipeline.hpp"
+#include "model/criteria_results.hpp"
+#include "model/error.hpp"
+#include "model/study_results.hpp"
+#include "report/result_file.hpp"
+#include "report/study_report.hpp"
+
+#include <algorithm>
+#include <string>
+#include <system_error>
+
+namespace velmora::app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view PREFIX = "velmora: ";
+
+// A message of the error family without the program's name, which is added
+// where the message is printed.
+std::string_view bare(const model::Error& error) {
+    std::string_view message = error.what();
+    if (message.substr(0, PREFIX.size()) == PREFIX) message.remove_prefix(PREFIX.size());
+    return message;
+}
+
+// Whether writing `output` would replace the file at `input`.
+bool same_file(const fs::path& output, const fs::path& input) {
+    std::error_code error;
+    return fs::equivalent(output, input, error) && !error;
+}
+
+}  // namespace
+
+int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& err, failure::WorkPool& pool) {
+    model::Study study;
+    try {
+        study = input::read_case_file(request.case_file);
+    } catch (const input::CaseFileError& error) {
+        err << PREFIX << error.what() << '\n';
+        return error.exit_status();
+    }
+    if (!request.criteria.empty()) {
+        study.criteria.clear();
+        for (const model::FailureCriterion criterion : model::ALL_CRITERIA)
+            if (std::find(request.criteria.begin(), request.criteria.end(), criterion) != request.criteria.end())
+                study.criteria.push_back(criterion);
+    }
+
+    const fs::path& folder = request.output_folder;
+    std::error_code status_error;
+    if (!fs::is_directory(folder, status_error)) {
+        err << PREFIX << (fs::exists(folder, status_error) ? "not a folder: " : "no such folder: ") << folder.string()
+            << '\n';
+        return 2;
+    }
+    const std::string stem = request.case_file.stem().string();
+    const fs::path table_path = folder / report::results_table_name(stem);
+    const fs::path document_path = folder / report::results_document_name(stem);
+    for (const fs::path& output : {table_path, document_path}) {
+        for (const fs::path& input : {request.case_file, fs::path(study.load_case_file)}) {
+            if (input.empty() || !same_file(output, input)) continue;
+            err << PREFIX << "the result file " << output.string() << " would replace the input " << input.string()
+                << "; choose another output folder with -o\n";
+            return 2;
+        }
+    }
+
+    std::vector<model::LaminateStudyResult> laminates;
+    laminates.reserve(study.laminates.size());
+    for (const model::StudyLaminate& laminate : study.laminates) {
+        try {
+            model::LaminateStudyResult& result = laminates.emplace_back();
+            result.analysis = model::analysis_case_of(study, laminate);
+            result.stiffness = mechanics::laminate_stiffness(result.analysis);
+            result.constants = mechanics::engineering_constants(result.analysis, result.stiffness);
+            result.results =
+                failure::load_case_results(result.analysis, result.stiffness, study.load_cases, study.criteria, pool);
+            result.governing = model::governing_result(result.results);
+        } catch (const model::Error& error) {
+            err << PREFIX << "laminate " << laminate.name << ": " << bare(error) << '\n';
+            return error.exit_status();
+        }
+    }
+
+    const std::string case_file_name = request.case_file.string();
+    const report::StudyReport contents{study, case_file_name, laminates};
+    try {
+        report::write_result_file(table_path, [&](std::ostream& file) { report::write_study_table(file, contents); });
+        report::write_result_file(document_path,
+                                  [&](std::ostream& file) { report::write_study_document(file, contents); });
+    } catch (const model::Error& error) {
+        err << error.what() << '\n';
+        return error.exit_status();
+    }
+    report::write_study_summary(out, contents);
+    out << "\nresults: " << table_path.string() << ", " << document_path.string() << '\n';
+    out.flush();
+    if (!out) {
+        err << PREFIX << "standard output could not be written; what the console shows is incomplete\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace velmora::app

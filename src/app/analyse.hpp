@@ -1,0 +1,28 @@
+#pragma once
+
+#include "failure/work_pool.hpp"
+#include "model/analysis_case.hpp"
+
+#include <filesystem>
+#include <ostream>
+#include <vector>
+
+namespace velmora::app {
+
+// `velmora analyse CASE.toml [-o DIR] [--criterion NAME]...`
+struct AnalyseRequest {
+    std::filesystem::path case_file;
+    std::filesystem::path output_folder = ".";
+    std::vector<model::FailureCriterion> criteria;  // replaces the case file's when not empty
+};
+
+// Reads the case file, checks every laminate against every load case under
+// every criterion, writes "NAME.results.csv" and "NAME.results.json" to the
+// output folder and the summary to `out`. Returns the exit status: 0 when the
+// results are written; 2, with nothing written, for a case file or load-case
+// table that cannot be used or an output that would replace an input; 1 for a
+// laminate that cannot be analysed (a singular stiffness, stresses that are
+// not finite) or a result file that cannot be written. Messages go to `err`.
+int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& err, failure::WorkPool& pool);
+
+}  // namespace velmora::app
