@@ -12,13 +12,20 @@
 //   whole program / mode            app::run_program on scripted answers and the example data
 //                                   files, in a scratch folder under the temporary folder
 //                                   (TMPDIR), result and data files written to disk
+//   load cases / count              the analysis of many load cases on 60 plies, all three
+//                                   criteria, on every processor (without output)
+//   analyse / count                 app::run_analyse on a case file whose load cases come from
+//                                   a table: reading, analysis and both result files on disk
 //
 // Every benchmark reports "allocations": the heap allocations per iteration,
 // counted by the global operator new of this program. The analysis itself
 // allocates nothing. A new benchmark is one function registered with
 // BENCHMARK (a result file: one call of bench_result_file).
 
+#include "app/analyse.hpp"
 #include "app/run_sequence.hpp"
+#include "failure/load_case_set.hpp"
+#include "failure/work_pool.hpp"
 #include "failure/criteria_at_unit_loads.hpp"
 #include "failure/criteria_envelopes.hpp"
 #include "failure/criterion.hpp"
@@ -44,7 +51,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <new>
+#include <random>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
@@ -371,6 +380,105 @@ void whole_program(benchmark::State& state) {
     allocations.report(state);
 }
 BENCHMARK(whole_program)->ArgName("mode")->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------------------
+// Many load cases.
+
+// Load cases of every kind of resultant, at sizes that fail the 60-ply
+// laminate at factors around 1.
+std::vector<model::LoadCase> many_load_cases(std::size_t count) {
+    std::mt19937 random(2024);
+    std::uniform_real_distribution<float> n(-2.0e5f, 2.0e5f);
+    std::uniform_real_distribution<float> m(-30.0f, 30.0f);
+    std::vector<model::LoadCase> cases(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        cases[i].name = "element " + std::to_string(i + 1);
+        cases[i].loads = {{n(random), n(random) / 4, n(random) / 6, m(random), m(random) / 2, m(random) / 4}};
+    }
+    return cases;
+}
+
+// The pool of the whole program, started once, outside the analyses.
+failure::WorkPool& work_pool() {
+    static failure::WorkPool pool;
+    return pool;
+}
+
+void load_case_analysis(benchmark::State& state) {
+    const model::AnalysisCase analysis = quasi_isotropic(model::MAX_PLIES, model::FailureCriterion::tsai_wu);
+    const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
+    const std::vector<model::LoadCase> cases = many_load_cases(static_cast<std::size_t>(state.range(0)));
+    const std::vector<model::FailureCriterion> criteria = {model::FailureCriterion::maximum_stress,
+                                                           model::FailureCriterion::tsai_hill,
+                                                           model::FailureCriterion::tsai_wu};
+    failure::WorkPool& pool = work_pool();
+    const AllocationCount allocations;
+    for (auto _ : state) {
+        const std::vector<model::LoadCaseResult> results =
+            failure::load_case_results(analysis, stiffness, cases, criteria, pool);
+        benchmark::DoNotOptimize(results.data());
+    }
+    allocations.report(state);
+}
+BENCHMARK(load_case_analysis)->Name("load_cases")->ArgName("count")->Arg(100000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A case file of the 60-ply laminate whose load cases come from a table
+// beside it, in a scratch folder.
+std::filesystem::path load_case_study(std::size_t count) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("velmora-bench-analyse-" + std::to_string(count));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    {
+        std::ofstream table(folder / "loads.csv");
+        table << "name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy\n";
+        for (const model::LoadCase& c : many_load_cases(count)) {
+            table << c.name;
+            for (const float load : c.loads) table << ',' << load;
+            table << '\n';
+        }
+    }
+    std::ofstream(folder / "study.toml") << R"(load_case_file = "loads.csv"
+[materials.carbon]
+E1 = 181e9
+E2 = 10.3e9
+G12 = 7.17e9
+nu12 = 0.28
+alpha1 = 0.02e-6
+alpha2 = 22.5e-6
+beta1 = 0.0
+beta2 = 0.006
+ply_thickness = 0.125e-3
+Xt = 1500e6
+Xc = 1500e6
+Yt = 40e6
+Yc = 246e6
+S = 68e6
+[laminates.skin]
+layup = "[(0/±45/90)7/0/90]s"
+material = "carbon"
+[environment]
+stress_free_temperature = 120
+service_temperature = 20
+)";
+    return folder;
+}
+
+void analyse_whole_run(benchmark::State& state) {
+    const std::filesystem::path folder = load_case_study(static_cast<std::size_t>(state.range(0)));
+    const app::AnalyseRequest request{folder / "study.toml", folder, {}};
+    failure::WorkPool& pool = work_pool();
+    const AllocationCount allocations;
+    for (auto _ : state) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = app::run_analyse(request, out, err, pool);
+        if (status != 0) state.SkipWithError(err.str().c_str());
+        benchmark::DoNotOptimize(status);
+    }
+    allocations.report(state);
+}
+BENCHMARK(analyse_whole_run)->Name("analyse")->ArgName("count")->Arg(100000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -67,6 +67,7 @@ make_seeds() {
         [ -f "$session/input/$file" ] && cp "$session/input/$file" "$seeds/session-$name-read"
         [ -f "$session/expected/files/$file" ] && cp "$session/expected/files/$file" "$seeds/session-$name-saved"
         ;;
+      case_file_reader | load_case_table_reader) ;;
       free_form_reader)
         { printf '\000'; cat "$session/input/stdin"; } >"$seeds/session-$name-keyboard"
         for file in PROPERTY FSTRS.DAT LAMINATE; do

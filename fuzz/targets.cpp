@@ -1,7 +1,10 @@
 #include "fuzz/targets.hpp"
 
 #include "app/run_sequence.hpp"
+#include "input/case_file.hpp"
+#include "input/case_file_error.hpp"
 #include "input/data_files.hpp"
+#include "input/load_case_table.hpp"
 #include "model/analysis_case.hpp"
 #include "model/error.hpp"
 #include "model/limits.hpp"
@@ -352,6 +355,74 @@ int whole_program(const std::uint8_t* data, std::size_t size) {
             throw Finding(std::string("the envelope table written does not read back: ") + error.what());
         }
     }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Case files and load-case tables.
+
+namespace {
+
+void check_load_cases(const std::vector<model::LoadCase>& cases) {
+    for (const model::LoadCase& load_case : cases) {
+        if (load_case.name.empty()) throw Finding("a load case was read without a name");
+        for (const float load : load_case.loads)
+            if (!std::isfinite(load)) throw Finding("load case " + load_case.name + " holds a load that is not finite");
+        if (!(load_case.ultimate_factor > 0.0f) || !std::isfinite(load_case.ultimate_factor))
+            throw Finding("load case " + load_case.name + " holds an ultimate factor that is not positive and finite");
+    }
+}
+
+void check_study(const model::Study& study) {
+    if (study.materials.empty() || study.laminates.empty() || study.load_cases.empty() || study.criteria.empty())
+        throw Finding("a study was read without materials, laminates, load cases or criteria");
+    for (const model::NamedMaterial& named : study.materials) {
+        const model::Material& m = named.material;
+        const model::Strengths& s = named.strengths;
+        for (const float value : {m.e11, m.e22, m.g12, m.thickness, s.sig11_plus, s.sig11_minus, s.sig22_plus,
+                                  s.sig22_minus, s.sig12})
+            if (!(value > 0.0f) || !std::isfinite(value))
+                throw Finding("material " + named.name + " holds a value that is not positive and finite");
+    }
+    for (const model::StudyLaminate& laminate : study.laminates) {
+        if (laminate.plies.empty() || laminate.plies.size() > static_cast<std::size_t>(model::PLY_CAPACITY))
+            throw Finding("laminate " + laminate.name + " has a ply count out of range");
+        for (const model::StudyPly& ply : laminate.plies)
+            if (ply.material < 0 || static_cast<std::size_t>(ply.material) >= study.materials.size() ||
+                !std::isfinite(ply.angle_degrees))
+                throw Finding("laminate " + laminate.name + " holds a ply that names no material or no angle");
+    }
+    check_load_cases(study.load_cases);
+}
+
+}  // namespace
+
+int case_file_reader(const std::uint8_t* data, std::size_t size) {
+    const std::string input = as_text(data, size);
+    const std::size_t separator = input.find(FILE_SEPARATOR);
+    const fs::path& folder = scratch_folder();
+    if (separator != std::string::npos) {
+        std::ofstream table(folder / "loads.csv", std::ios::binary);
+        table << input.substr(separator + 1);
+    }
+    try {
+        check_study(input::parse_case_file(std::string_view(input).substr(0, separator), "case.toml", folder));
+    } catch (const input::CaseFileError&) {
+    }
+    return 0;
+}
+
+int load_case_table_reader(const std::uint8_t* data, std::size_t size) {
+    const std::string input = as_text(data, size);
+    std::vector<model::LoadCase> cases;
+    try {
+        input::read_load_case_table(input, "loads.csv", 1.5f, cases);
+    } catch (const input::CaseFileError& error) {
+        if (std::string_view(error.what()).substr(0, 10) != "loads.csv:")
+            throw Finding(std::string("a refusal that does not name the file and line: ") + error.what());
+        return 0;
+    }
+    check_load_cases(cases);
     return 0;
 }
 

@@ -48,6 +48,16 @@ int laminate_file_reader(const std::uint8_t* data, std::size_t size);
 inline constexpr char FILE_SEPARATOR = '\x1c';
 int whole_program(const std::uint8_t* data, std::size_t size);
 
+// Case files: the input is split at the file separator byte into the text of
+// a case file and the load-case table "loads.csv" beside it in a scratch
+// folder (absent when there is no separator). Reading either gives a study
+// whose every value a study may hold, or a CaseFileError; nothing else.
+int case_file_reader(const std::uint8_t* data, std::size_t size);
+// A load-case table alone: every row read has a name and finite resultants and
+// a positive finite ultimate factor, or the table is refused with a
+// CaseFileError naming the file and a line.
+int load_case_table_reader(const std::uint8_t* data, std::size_t size);
+
 // The targets by name, as the harnesses, the corpus folders and the kept
 // inputs under tests/data/fuzz/ call them.
 using Target = int (*)(const std::uint8_t* data, std::size_t size);
@@ -59,6 +69,7 @@ inline constexpr NamedTarget TARGETS[] = {
     {"free_form_reader", free_form_reader},         {"free_form_round_trip", free_form_round_trip},
     {"property_file_reader", property_file_reader}, {"strength_file_reader", strength_file_reader},
     {"laminate_file_reader", laminate_file_reader}, {"whole_program", whole_program},
+    {"case_file_reader", case_file_reader},         {"load_case_table_reader", load_case_table_reader},
 };
 
 }  // namespace velmora::fuzz

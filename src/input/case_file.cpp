@@ -69,8 +69,10 @@ public:
         const std::string_view line = lines_[where.line - 1];
         // Columns count characters; find the byte where the value starts.
         std::size_t byte = 0;
-        for (std::size_t column = 1; column < where.column && byte < line.size(); ++byte)
-            if ((static_cast<unsigned char>(line[byte + 1]) & 0xC0) != 0x80) ++column;
+        for (std::size_t column = 1; column < where.column && byte < line.size(); ++column) {
+            ++byte;
+            while (byte < line.size() && (static_cast<unsigned char>(line[byte]) & 0xC0) == 0x80) ++byte;
+        }
         std::size_t end = byte;
         while (end < line.size() && std::string_view(" \t\r,]}#").find(line[end]) == std::string_view::npos) ++end;
         return line.substr(byte, end - byte);
@@ -481,14 +483,14 @@ model::Study parse_case_file(std::string_view text, std::string_view file_name, 
     if (study.load_cases.empty())
         top.fail_at_table("the case file gives no load case ([[load_cases]] or `load_case_file`)");
     // Names identify the load cases in every result.
-    std::unordered_map<std::string_view, std::size_t> seen;
-    seen.reserve(study.load_cases.size());
-    for (std::size_t i = 0; i < study.load_cases.size(); ++i) {
-        const auto [at, fresh] = seen.emplace(study.load_cases[i].name, i);
-        if (!fresh)
-            throw CaseFileError(std::string(file_name).append(": load case ").append(in_quotes(study.load_cases[i].name))
-                                    .append(" is named twice; every load case needs a name of its own"));
-    }
+    std::vector<std::string_view> names_in_order;
+    names_in_order.reserve(study.load_cases.size());
+    for (const model::LoadCase& load_case : study.load_cases) names_in_order.push_back(load_case.name);
+    std::sort(names_in_order.begin(), names_in_order.end());
+    const auto twice = std::adjacent_find(names_in_order.begin(), names_in_order.end());
+    if (twice != names_in_order.end())
+        throw CaseFileError(std::string(file_name).append(": load case ").append(in_quotes(*twice))
+                                .append(" is named twice; every load case needs a name of its own"));
     return study;
 }
 

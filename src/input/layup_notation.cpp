@@ -59,9 +59,15 @@ private:
     std::vector<float> element() {
         std::vector<float> plies;
         bool group = false;
+        const std::size_t opening = at_;
         if (take("(")) {
             group = true;
+            if (++depth_ > MAX_NESTING) {
+                at_ = opening;
+                fail("groups are nested more than " + std::to_string(MAX_NESTING) + " deep");
+            }
             plies = sequence();
+            --depth_;
             skip_blanks();
             if (!take(")")) fail(at_end() ? "a '(' is not closed" : "expected '/' or ')'");
         } else {
@@ -173,9 +179,14 @@ private:
     char peek() const { return text_[at_]; }
     static bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+    // Groups within groups: a few levels serve any real layup, and a bound
+    // keeps the reading's depth small whatever the text.
+    static constexpr int MAX_NESTING = 16;
+
     std::string_view text_;
     int max_plies_;
     std::size_t at_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace

@@ -123,8 +123,14 @@ JsonWriter& JsonWriter::value(std::string_view text) {
 
 void JsonWriter::quoted(std::string_view text) {
     buffer_.push_back('"');
-    for (const char c : text) {
-        switch (c) {
+    // Runs of characters that need no escape are copied whole.
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto code = static_cast<unsigned char>(text[i]);
+        if (code >= 0x20 && code != '"' && code != '\\') continue;
+        buffer_.append(text.data() + run, i - run);
+        run = i + 1;
+        switch (code) {
         case '"': buffer_.append("\\\""); break;
         case '\\': buffer_.append("\\\\"); break;
         case '\b': buffer_.append("\\b"); break;
@@ -132,18 +138,15 @@ void JsonWriter::quoted(std::string_view text) {
         case '\n': buffer_.append("\\n"); break;
         case '\r': buffer_.append("\\r"); break;
         case '\t': buffer_.append("\\t"); break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                constexpr char HEX[] = "0123456789abcdef";
-                const auto code = static_cast<unsigned char>(c);
-                buffer_.append("\\u00");
-                buffer_.push_back(HEX[code >> 4]);
-                buffer_.push_back(HEX[code & 0xF]);
-            } else {
-                buffer_.push_back(c);
-            }
+        default: {
+            constexpr char HEX[] = "0123456789abcdef";
+            buffer_.append("\\u00");
+            buffer_.push_back(HEX[code >> 4]);
+            buffer_.push_back(HEX[code & 0xF]);
+        }
         }
     }
+    buffer_.append(text.data() + run, text.size() - run);
     buffer_.push_back('"');
 }
 

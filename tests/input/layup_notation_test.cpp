@@ -73,6 +73,7 @@ TEST(LayupNotation, PointsAtTheCharacterThatBreaksTheGrammar) {
         {"[0 90]", 4, "expected '/' or ']'"},
         {"[0_]", 4, "expected a count after '_'"},
         {"[0/45]s s", 9, "unexpected text"},
+        {"[" + std::string(17, '(') + "0" + std::string(17, ')') + "]", 18, "nested more than 16 deep"},
     };
     for (const Malformed& c : cases) {
         SCOPED_TRACE(c.notation);
