@@ -352,7 +352,7 @@ void write_study_summary(std::ostream& out, const StudyReport& report) {
         write_rows(out, rows);
         if (result.governing) {
             const LoadCaseResult& r = result.results[*result.governing];
-            out << "  governing: load case " << study.load_cases[*result.governing / criteria].name << ", "
+            out << "  governing: load case \"" << study.load_cases[*result.governing / criteria].name << "\" under "
                 << criterion_title(study.criteria[*result.governing % criteria]) << ", MS " << short_real(r.margin)
                 << '\n';
         }

@@ -210,7 +210,8 @@ TEST(Analyse, WritesTheTableTheDocumentAndTheSummary) {
                                              1.0));
     }
     EXPECT_EQ(governing["margin_of_safety"].get<float>(), lowest);
-    EXPECT_NE(run.out.find("governing: load case " + governing["load_case"].get<std::string>()), std::string::npos)
+    EXPECT_NE(run.out.find("governing: load case \"" + governing["load_case"].get<std::string>() + "\" under "),
+              std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("laminate quasi [0/±45/90]s: 8 plies"), std::string::npos) << run.out;
 }
