@@ -26,6 +26,11 @@ bool all_finite(const Values& values) {
 }  // namespace
 
 model::LaminateStiffness laminate_stiffness(const model::AnalysisCase& analysis) {
+    static const PlyModulusFactors INTACT{};
+    return laminate_stiffness(analysis, INTACT);
+}
+
+model::LaminateStiffness laminate_stiffness(const model::AnalysisCase& analysis, const PlyModulusFactors& factors) {
     const model::Environment& environment = analysis.environment;
     if (!std::isfinite(environment.delta_temperature))
         throw model::UnanalysableCase(
@@ -38,7 +43,16 @@ model::LaminateStiffness laminate_stiffness(const model::AnalysisCase& analysis)
     for (int m = 1; m <= analysis.material_count; ++m) s.q[m] = reduced_stiffness(analysis.materials[m]);
     for (int k = 1; k <= layup.ply_count; ++k) {
         const model::Ply& ply = layup.plies[k];
-        s.qbar[k] = transformed_stiffness(s.q[ply.material], ply.angle_radians);
+        const ModulusFactors& f = factors[k];
+        if (f.intact()) {
+            s.qbar[k] = transformed_stiffness(s.q[ply.material], ply.angle_radians);
+            continue;
+        }
+        model::Material damaged = analysis.materials[ply.material];
+        damaged.e11 = static_cast<float>(static_cast<double>(damaged.e11) * static_cast<double>(f.e11));
+        damaged.e22 = static_cast<float>(static_cast<double>(damaged.e22) * static_cast<double>(f.e22));
+        damaged.g12 = static_cast<float>(static_cast<double>(damaged.g12) * static_cast<double>(f.g12));
+        s.qbar[k] = transformed_stiffness(reduced_stiffness(damaged), ply.angle_radians);
     }
     for (int k = 1; k <= layup.ply_count; ++k) {
         const model::Ply& ply = layup.plies[k];

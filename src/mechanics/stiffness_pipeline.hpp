@@ -24,4 +24,22 @@ public:
 // change or their resultants are not finite.
 model::LaminateStiffness laminate_stiffness(const model::AnalysisCase& analysis);
 
+// Multipliers of a ply's moduli E11, E22 and G12: a damaged ply keeps its
+// material's other properties with these moduli scaled down.
+struct ModulusFactors {
+    float e11 = 1.0f;
+    float e22 = 1.0f;
+    float g12 = 1.0f;
+
+    bool intact() const { return e11 == 1.0f && e22 == 1.0f && g12 == 1.0f; }
+};
+using PlyModulusFactors = model::OneBased<ModulusFactors, model::PLY_CAPACITY>;
+
+// The stiffness quantities of the laminate with ply k's moduli multiplied by
+// `factors[k]` (each product rounded to single precision). A ply whose factors
+// are all 1 has its material's [Q], so an undamaged laminate gives the values
+// of laminate_stiffness to the bit; the hygrothermal resultants follow the
+// damaged plies' stiffness.
+model::LaminateStiffness laminate_stiffness(const model::AnalysisCase& analysis, const PlyModulusFactors& factors);
+
 }  // namespace velmora::mechanics

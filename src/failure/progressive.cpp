@@ -1,0 +1,209 @@
+#include "failure/progressive.hpp"
+
+#include "failure/criterion.hpp"
+#include "failure/face_criteria.hpp"
+#include "failure/face_factors.hpp"
+#include "failure/finite_state.hpp"
+#include "mechanics/laminate_response.hpp"
+#include "mechanics/stiffness_pipeline.hpp"
+#include "model/error.hpp"
+#include "model/face_factors.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace velmora::failure {
+
+namespace {
+
+using model::DamageMode;
+using model::FailureMode;
+using model::PlyCondition;
+
+// The compliance of the laminate along the load, L . ([abd] L).
+double compliance_along(const model::LoadVector& load, const model::Matrix6& abd_inverse) {
+    double sum = 0.0;
+    for (int i = 1; i <= 6; ++i) {
+        double row = 0.0;
+        for (int j = 1; j <= 6; ++j) row += static_cast<double>(abd_inverse[i][j]) * static_cast<double>(load[j]);
+        sum += static_cast<double>(load[i]) * row;
+    }
+    return sum;
+}
+
+model::LoadVector scaled(float factor, const model::LoadVector& load) {
+    model::LoadVector loads{};
+    for (int i = 1; i <= 6; ++i)
+        loads[i] = static_cast<float>(static_cast<double>(factor) * static_cast<double>(load[i]));
+    return loads;
+}
+
+// The laminate's midplane strains and curvatures under `factor` x the load
+// together with its temperature and moisture change.
+model::StrainVector strains_at(float factor, const model::LoadVector& load, const model::LaminateStiffness& stiffness) {
+    return mechanics::midplane_strains(scaled(factor, load), stiffness.thermal_resultants,
+                                       stiffness.moisture_resultants, stiffness.abd_inverse);
+}
+
+// The fibre mode when |sigma1|/X is the largest of the three ratios of the
+// face's state, each against the strength on the stress's side.
+DamageMode mode_of_state(double s1, double s2, double s12, const model::Strengths& strength) {
+    const double fibre = std::fabs(s1) / static_cast<double>(s1 >= 0.0 ? strength.sig11_plus : strength.sig11_minus);
+    const double transverse =
+        std::fabs(s2) / static_cast<double>(s2 >= 0.0 ? strength.sig22_plus : strength.sig22_minus);
+    const double shear = std::fabs(s12) / static_cast<double>(strength.sig12);
+    return fibre >= transverse && fibre >= shear ? DamageMode::fibre : DamageMode::matrix;
+}
+
+// One face's part in a step: its factor (0 when the residual stresses alone
+// fail it) and the mode it fails in.
+struct FaceJudgement {
+    float factor = model::NO_FAILURE_FACTOR;
+    DamageMode mode = DamageMode::matrix;
+};
+
+// A matrix-failed ply's face: fibre failure alone, sigma1 against Xt or Xc.
+FaceJudgement fibre_only(double s1, double r1, const model::Strengths& strength) {
+    if (r1 > static_cast<double>(strength.sig11_plus) || -static_cast<double>(strength.sig11_minus) > r1)
+        return {0.0f, DamageMode::fibre};
+    return {detail::component_factor(s1, static_cast<double>(strength.sig11_plus) - r1,
+                                     -static_cast<double>(strength.sig11_minus) - r1),
+            DamageMode::fibre};
+}
+
+// An intact ply's face under the criterion.
+FaceJudgement by_criterion(const model::FaceFactor& face, const model::Triple& mechanical,
+                           const model::Triple& residual, const model::Strengths& strength) {
+    FaceJudgement judgement;
+    judgement.factor = face.residual_failure ? 0.0f : face.factor;
+    if (face.mode == FailureMode::fiber) {
+        judgement.mode = DamageMode::fibre;
+    } else if (face.mode == FailureMode::matrix || face.mode == FailureMode::shear) {
+        judgement.mode = DamageMode::matrix;
+    } else {
+        const double f = judgement.factor;
+        judgement.mode = mode_of_state(static_cast<double>(residual[1]) + f * static_cast<double>(mechanical[1]),
+                                       static_cast<double>(residual[2]) + f * static_cast<double>(mechanical[2]),
+                                       static_cast<double>(residual[3]) + f * static_cast<double>(mechanical[3]),
+                                       strength);
+    }
+    return judgement;
+}
+
+void degrade(mechanics::ModulusFactors& factors, DamageMode mode, const model::ProgressiveSettings& settings) {
+    const float d = settings.degradation;
+    if (settings.scheme == model::DegradationScheme::total || mode == DamageMode::fibre) factors.e11 = d;
+    factors.e22 = d;
+    factors.g12 = d;
+}
+
+}  // namespace
+
+model::ProgressiveResult progressive_failure(const model::AnalysisCase& analysis,
+                                             model::FailureCriterion criterion, const model::LoadVector& load,
+                                             const model::ProgressiveSettings& settings) {
+    const model::Layup& layup = analysis.layup;
+    const int ply_count = layup.ply_count;
+    const bool total = settings.scheme == model::DegradationScheme::total;
+    model::ProgressiveResult result{};
+    model::OneBased<PlyCondition, model::PLY_CAPACITY> conditions{};
+    mechanics::PlyModulusFactors moduli{};
+
+    model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis, moduli);
+    const double intact_compliance = compliance_along(load, stiffness.abd_inverse);
+    const double compliance_limit = intact_compliance / std::sqrt(static_cast<double>(settings.degradation));
+    float applied = 0.0f;
+
+    while (true) {
+        const model::LaminateResponse residual = mechanics::laminate_response(
+            layup, stiffness, model::LoadVector{}, mechanics::hygrothermal_loading(analysis.environment, stiffness));
+        const model::LaminateResponse mechanical =
+            mechanics::laminate_response(layup, stiffness, load, mechanics::NO_HYGROTHERMAL_LOADING);
+        if (!detail::all_finite(residual, ply_count) || !detail::all_finite(mechanical, ply_count)) {
+            if (result.event_count == 0)
+                throw model::UnanalysableCase("the ply stresses of the load case are not finite");
+            result.ending = model::ProgressiveResult::Ending::singular;
+            break;
+        }
+        const model::FaceFactors by_face = face_factors(
+            criterion, {layup, analysis.strengths, mechanical.stresses_12, residual.stresses_12});
+
+        // Each face's factor and mode; the smallest factor.
+        FaceJudgement judged[model::PLY_CAPACITY][2];
+        float smallest = model::NO_FAILURE_FACTOR;
+        for (int ply = 1; ply <= ply_count; ++ply) {
+            const PlyCondition condition = conditions[ply];
+            if (condition == PlyCondition::fibre_failed) continue;
+            const model::Strengths& strength = analysis.strengths[layup.plies[ply].material];
+            for (int face = 1; face <= 2; ++face) {
+                const model::Triple& s = mechanical.stresses_12[ply][face];
+                const model::Triple& r = residual.stresses_12[ply][face];
+                FaceJudgement& j = judged[ply - 1][face - 1];
+                j = condition == PlyCondition::intact ? by_criterion(by_face.faces[ply][face], s, r, strength)
+                                                                     : fibre_only(static_cast<double>(s[1]),
+                                                                   static_cast<double>(r[1]), strength);
+                smallest = std::min(smallest, j.factor);
+            }
+        }
+        if (!(smallest < model::NO_FAILURE_FACTOR)) {
+            result.ending = model::ProgressiveResult::Ending::no_further_failure;
+            break;
+        }
+
+        // The event: every face within the tolerance of the smallest factor.
+        applied = std::max(applied, smallest);
+        model::ProgressiveEvent& event = result.events[++result.event_count];
+        event.factor = applied;
+        event.first_failure = result.failure_count + 1;
+        event.before = strains_at(applied, load, stiffness);
+        const double limit = model::FAILING_FACE_TOLERANCE * static_cast<double>(smallest);
+        bool fibre_failure = false;
+        for (int ply = 1; ply <= ply_count; ++ply) {
+            if (conditions[ply] == PlyCondition::fibre_failed) continue;
+            model::PlyFailure failure{ply, 0, DamageMode::matrix};
+            for (int face = 1; face <= 2; ++face) {
+                const FaceJudgement& j = judged[ply - 1][face - 1];
+                if (!(static_cast<double>(j.factor) - static_cast<double>(smallest) <= limit)) continue;
+                failure.faces |= face == 1 ? model::LOWER_FACE : model::UPPER_FACE;
+                if (j.mode == DamageMode::fibre || conditions[ply] == PlyCondition::matrix_failed)
+                    failure.mode = DamageMode::fibre;
+            }
+            if (failure.faces == 0) continue;
+            result.failures[++result.failure_count] = failure;
+            ++event.failure_count;
+            fibre_failure = fibre_failure || failure.mode == DamageMode::fibre;
+            // In the total scheme any failure leaves nothing to judge.
+            conditions[ply] = total || failure.mode == DamageMode::fibre ? PlyCondition::fibre_failed
+                                                                          : PlyCondition::matrix_failed;
+            degrade(moduli[ply], failure.mode, settings);
+        }
+        if (result.event_count == 1) result.first_ply_factor = applied;
+        if (fibre_failure && !(result.first_fibre_factor < model::NO_FAILURE_FACTOR))
+            result.first_fibre_factor = applied;
+        result.last_ply_factor = applied;
+
+        // The degraded laminate, for the strains after the event and the next step.
+        try {
+            stiffness = mechanics::laminate_stiffness(analysis, moduli);
+        } catch (const model::Error&) {
+            for (float& strain : event.after) strain = std::numeric_limits<float>::quiet_NaN();
+            result.ending = model::ProgressiveResult::Ending::singular;
+            break;
+        }
+        event.after = strains_at(applied, load, stiffness);
+        const bool every_ply_failed = std::all_of(
+            conditions.begin(), conditions.begin() + ply_count, [](PlyCondition c) { return c == PlyCondition::fibre_failed; });
+        if (every_ply_failed) {
+            result.ending = model::ProgressiveResult::Ending::every_ply_failed;
+            break;
+        }
+        if (compliance_along(load, stiffness.abd_inverse) > compliance_limit) {
+            result.ending = model::ProgressiveResult::Ending::compliance;
+            break;
+        }
+    }
+    return result;
+}
+
+}  // namespace velmora::failure

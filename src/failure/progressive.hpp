@@ -1,0 +1,41 @@
+#pragma once
+
+#include "model/analysis_case.hpp"
+#include "model/progressive.hpp"
+#include "model/vectors.hpp"
+
+namespace velmora::failure {
+
+// Ply-discount analysis to the last ply. The laminate starts intact; the
+// residual stresses come from the temperature and moisture change, and the
+// mechanical load is `load` scaled by a factor. Each step:
+//  1. forms the current laminate: its stiffness and hygrothermal resultants
+//     with the failed plies' moduli degraded;
+//  2. finds the factor of every face of every ply not yet fibre-failed: an
+//     intact ply by `criterion` with its own strengths, as first-ply failure
+//     judges it; a matrix-failed ply by fibre failure alone, sigma1 against
+//     Xt or Xc (a face the residual stresses alone fail has the factor 0);
+//  3. takes the smallest factor; every face within a relative 1e-5 of it
+//     fails in this event. A failing intact ply fails in the fibre mode when
+//     |sigma1|/X is the largest of |sigma1|/X, |sigma2|/Y and |tau12|/S at the
+//     face's failure state (each against the strength on the stress's side),
+//     in the matrix mode otherwise; maximum stress names its own mode (a
+//     fibre failure, or a matrix or shear one). A ply one of whose faces fails
+//     in the fibre mode fails in it. A matrix-failed ply that fails again
+//     fails in the fibre mode;
+//  4. degrades the failed plies as `settings.scheme` says.
+// The applied factor never goes down: an event below the factor already
+// reached happens at that factor. The sequence ends when every ply has failed
+// (fibre-failed in the mode-aware scheme), when the degraded stiffness is
+// singular, when a degradation raises the compliance along the load,
+// L . ([abd] L), above 1/sqrt(d) times the intact laminate's, or when no face
+// fails at any factor.
+//
+// The first event's factor is first-ply failure's to the bit. Nothing is
+// allocated. Throws model::UnanalysableCase when the first laminate's
+// stresses are not finite.
+model::ProgressiveResult progressive_failure(const model::AnalysisCase& analysis,
+                                             model::FailureCriterion criterion, const model::LoadVector& load,
+                                             const model::ProgressiveSettings& settings);
+
+}  // namespace velmora::failure

@@ -1,0 +1,161 @@
+// Progressive failure to the last ply: the sequences of unidirectional and
+// cross-ply laminates worked out by hand, the order in which a
+// quasi-isotropic laminate fails, and the first event as first-ply failure.
+
+#include "failure/first_ply_failure.hpp"
+#include "failure/progressive.hpp"
+#include "mechanics/ply_stiffness.hpp"
+#include "mechanics/stiffness_pipeline.hpp"
+#include "support/case_builder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+using model::AnalysisCase;
+using model::DamageMode;
+using model::FailureCriterion;
+using model::LoadVector;
+using model::ProgressiveResult;
+using model::ProgressiveSettings;
+
+constexpr FailureCriterion ALL_CRITERIA[] = {FailureCriterion::maximum_stress, FailureCriterion::tsai_hill,
+                                             FailureCriterion::tsai_wu};
+
+LoadVector along(int resultant, float value = 1.0f) {
+    LoadVector load{};
+    load[resultant] = value;
+    return load;
+}
+
+std::set<int> plies_of(const ProgressiveResult& r, int event) {
+    std::set<int> plies;
+    const model::ProgressiveEvent& e = r.events[event];
+    for (int i = e.first_failure; i < e.first_failure + e.failure_count; ++i) plies.insert(r.failures[i].ply);
+    return plies;
+}
+
+// The first event at which `ply` fails.
+int event_of_ply(const ProgressiveResult& r, int ply) {
+    for (int event = 1; event <= r.event_count; ++event)
+        if (plies_of(r, event).count(ply)) return event;
+    return 0;
+}
+
+TEST(Progressive, UnidirectionalAlongTheFibresFailsWholeAtXtTimesTheThickness) {
+    const AnalysisCase ud = testing::make_case({0, 0, 0, 0, 0, 0, 0, 0});
+    const double h = 8 * 0.125e-3;
+    for (const FailureCriterion criterion : ALL_CRITERIA) {
+        SCOPED_TRACE(static_cast<int>(criterion));
+        const ProgressiveResult r = failure::progressive_failure(ud, criterion, along(1), {});
+        ASSERT_EQ(r.event_count, 1);
+        EXPECT_EQ(r.ending, ProgressiveResult::Ending::every_ply_failed);
+        EXPECT_EQ(r.first_ply_factor, r.last_ply_factor);
+        EXPECT_EQ(r.first_fibre_factor, r.last_ply_factor);
+        EXPECT_NEAR(r.last_ply_factor, 1500e6 * h, 1500e6 * h * 1e-5);
+        EXPECT_EQ(plies_of(r, 1).size(), 8u);
+        EXPECT_EQ(r.failures[1].mode, DamageMode::fibre);
+        EXPECT_EQ(r.failures[1].faces, model::LOWER_FACE | model::UPPER_FACE);
+    }
+}
+
+TEST(Progressive, UnidirectionalAcrossTheFibresCracksAtYtAndThenCarriesNothing) {
+    const AnalysisCase ud = testing::make_case({0, 0, 0, 0, 0, 0, 0, 0});
+    const double h = 8 * 0.125e-3;
+    for (const FailureCriterion criterion : ALL_CRITERIA) {
+        SCOPED_TRACE(static_cast<int>(criterion));
+        const ProgressiveResult r = failure::progressive_failure(ud, criterion, along(2), {});
+        ASSERT_EQ(r.event_count, 1);
+        EXPECT_NEAR(r.first_ply_factor, 40e6 * h, 40e6 * h * 1e-5);
+        EXPECT_EQ(r.failures[1].mode, DamageMode::matrix);
+        EXPECT_EQ(r.ending, ProgressiveResult::Ending::compliance);
+        EXPECT_EQ(r.last_ply_factor, r.first_ply_factor);
+        EXPECT_EQ(r.first_fibre_factor, model::NO_FAILURE_FACTOR);
+        // The strain jumps at the event as the cracked plies give up their stiffness.
+        EXPECT_GT(r.events[1].after[2], 100.0f * r.events[1].before[2]);
+    }
+}
+
+TEST(Progressive, CrossPlyUnderNxxCracksItsTransversePliesThenBreaksTheFibres) {
+    const double t = 0.125e-3;
+    const AnalysisCase cross = testing::make_case({0, 90, 90, 0});
+    const ProgressiveSettings total{model::DegradationScheme::total, model::DEFAULT_DEGRADATION};
+    const ProgressiveResult r = failure::progressive_failure(cross, FailureCriterion::maximum_stress, along(1), total);
+
+    // First-ply failure by hand: the transverse stress of the 90 plies per unit Nxx.
+    const model::Matrix3 q = mechanics::reduced_stiffness(testing::carbon_epoxy());
+    const double q11 = q[1][1], q12 = q[1][2], q22 = q[2][2];
+    const double a11 = 2 * t * (q11 + q22), a12 = 4 * t * q12;
+    const double det = a11 * a11 - a12 * a12;
+    const double ex = a11 / det, ey = -a12 / det;
+    const double sigma2_of_90 = q22 * ex + q12 * ey;
+    EXPECT_NEAR(r.first_ply_factor, 40e6 / sigma2_of_90, 40e6 / sigma2_of_90 * 1e-5);
+    EXPECT_EQ(plies_of(r, 1), (std::set<int>{2, 3}));
+    EXPECT_EQ(r.failures[1].mode, DamageMode::matrix);
+
+    // Then the 0 plies alone: Xt times their thickness, to the order of d.
+    EXPECT_EQ(plies_of(r, r.event_count), (std::set<int>{1, 4}));
+    EXPECT_EQ(r.ending, ProgressiveResult::Ending::every_ply_failed);
+    EXPECT_NEAR(r.last_ply_factor, 1500e6 * 2 * t, 1500e6 * 2 * t * 1e-4);
+    EXPECT_EQ(r.first_fibre_factor, r.last_ply_factor);
+}
+
+TEST(Progressive, QuasiIsotropicFailsNinetyThenFortyFiveThenZero) {
+    const AnalysisCase quasi = testing::make_case({0, 45, -45, 90, 90, -45, 45, 0});
+    for (const FailureCriterion criterion : ALL_CRITERIA) {
+        SCOPED_TRACE(static_cast<int>(criterion));
+        const ProgressiveResult r = failure::progressive_failure(quasi, criterion, along(1), {});
+        const int ninety = std::min(event_of_ply(r, 4), event_of_ply(r, 5));
+        const int forty_five = std::min({event_of_ply(r, 2), event_of_ply(r, 3), event_of_ply(r, 6), event_of_ply(r, 7)});
+        const int zero = std::min(event_of_ply(r, 1), event_of_ply(r, 8));
+        EXPECT_EQ(ninety, 1);
+        EXPECT_LT(ninety, forty_five);
+        EXPECT_LT(forty_five, zero);
+        // The applied factor never goes down; the fibres of the 0 plies end it.
+        for (int event = 2; event <= r.event_count; ++event)
+            EXPECT_GE(r.events[event].factor, r.events[event - 1].factor);
+        EXPECT_GT(r.last_ply_factor, 1.5f * r.first_ply_factor);
+        EXPECT_EQ(r.first_fibre_factor, r.last_ply_factor);
+    }
+}
+
+TEST(Progressive, TheFirstEventIsFirstPlyFailureBitForBit) {
+    AnalysisCase hybrid = testing::make_case({testing::carbon_epoxy(), testing::glass_epoxy()},
+                                             {testing::carbon_epoxy_strengths(), testing::glass_epoxy_strengths()},
+                                             {{1, 0.0f}, {2, 45.0f}, {1, -30.0f}, {2, 90.0f}, {1, 15.0f}});
+    testing::set_environment(hybrid, 120.0f, 20.0f, 0.3f);
+    const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(hybrid);
+    const LoadVector loads[] = {along(1, 1000.0f), along(2, -300.0f), along(4, 2.5f),
+                                LoadVector{{1000.0f, -500.0f, 200.0f, 0.5f, -0.2f, 0.1f}}};
+    for (const LoadVector& load : loads) {
+        for (const FailureCriterion criterion : ALL_CRITERIA) {
+            AnalysisCase dialogue = hybrid;
+            dialogue.criterion = criterion;
+            dialogue.unit_loads = load;
+            const model::FirstPlyResult first = failure::first_ply_failure(dialogue, stiffness);
+            const ProgressiveResult r = failure::progressive_failure(hybrid, criterion, load, {});
+            EXPECT_EQ(r.first_ply_factor, first.at_unit_loads.factor);
+            EXPECT_GE(r.last_ply_factor, r.first_ply_factor);
+        }
+    }
+}
+
+TEST(Progressive, AResidualFailureIsAnEventAtZeroLoad) {
+    // Cooled by 1000 degrees, every ply of a cross-ply cracks across its fibres.
+    AnalysisCase cracked = testing::make_case({0, 90, 90, 0});
+    testing::set_environment(cracked, 1000.0f, 0.0f, 0.0f);
+    const ProgressiveResult r = failure::progressive_failure(cracked, FailureCriterion::tsai_wu, along(1), {});
+    EXPECT_EQ(r.first_ply_factor, 0.0f);
+    EXPECT_EQ(plies_of(r, 1), (std::set<int>{1, 2, 3, 4}));
+    EXPECT_EQ(r.failures[1].mode, DamageMode::matrix);
+    // The 0 plies' fibres still carry Nxx.
+    EXPECT_GT(r.last_ply_factor, 0.0f);
+    EXPECT_EQ(r.first_fibre_factor, r.last_ply_factor);
+}
+
+}  // namespace
+}  // namespace velmora
