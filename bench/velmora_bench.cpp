@@ -414,9 +414,9 @@ void load_case_analysis(benchmark::State& state) {
     failure::WorkPool& pool = work_pool();
     const AllocationCount allocations;
     for (auto _ : state) {
-        const std::vector<model::LoadCaseResult> results =
-            failure::load_case_results(analysis, stiffness, cases, criteria, pool);
-        benchmark::DoNotOptimize(results.data());
+        const model::LoadCaseOutcomes outcomes =
+            failure::load_case_outcomes(analysis, stiffness, cases, criteria, {}, pool);
+        benchmark::DoNotOptimize(outcomes.results.data());
     }
     allocations.report(state);
 }

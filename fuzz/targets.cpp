@@ -416,7 +416,7 @@ int load_case_table_reader(const std::uint8_t* data, std::size_t size) {
     const std::string input = as_text(data, size);
     std::vector<model::LoadCase> cases;
     try {
-        input::read_load_case_table(input, "loads.csv", 1.5f, cases);
+        input::read_load_case_table(input, "loads.csv", model::LoadCase{}, cases);
     } catch (const input::CaseFileError& error) {
         if (std::string_view(error.what()).substr(0, 10) != "loads.csv:")
             throw Finding(std::string("a refusal that does not name the file and line: ") + error.what());

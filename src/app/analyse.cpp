@@ -61,14 +61,21 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
             << '\n';
         return 2;
     }
-    const std::string stem = request.case_file.stem().string();
-    const fs::path table_path = folder / report::results_table_name(stem);
-    const fs::path document_path = folder / report::results_document_name(stem);
-    for (const fs::path& output : {table_path, document_path}) {
+    // The result files this study writes.
+    const report::StudyFileNames names = report::study_file_names(request.case_file.stem().string());
+    struct Output {
+        fs::path path;
+        void (*write)(std::ostream&, const report::StudyReport&);
+    };
+    std::vector<Output> outputs = {{folder / names.table, report::write_study_table},
+                                   {folder / names.document, report::write_study_document}};
+    if (report::any_progressive(study)) outputs.push_back({folder / names.events, report::write_study_events});
+    if (study.last_ply_envelope) outputs.push_back({folder / names.envelope, report::write_last_ply_envelopes});
+    for (const Output& output : outputs) {
         for (const fs::path& input : {request.case_file, fs::path(study.load_case_file)}) {
-            if (input.empty() || !same_file(output, input)) continue;
-            err << PREFIX << "the result file " << output.string() << " would replace the input " << input.string()
-                << "; choose another output folder with -o\n";
+            if (input.empty() || !same_file(output.path, input)) continue;
+            err << PREFIX << "the result file " << output.path.string() << " would replace the input "
+                << input.string() << "; choose another output folder with -o\n";
             return 2;
         }
     }
@@ -81,9 +88,12 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
             result.analysis = model::analysis_case_of(study, laminate);
             result.stiffness = mechanics::laminate_stiffness(result.analysis);
             result.constants = mechanics::engineering_constants(result.analysis, result.stiffness);
-            result.results =
-                failure::load_case_results(result.analysis, result.stiffness, study.load_cases, study.criteria, pool);
-            result.governing = model::governing_result(result.results);
+            result.cases = failure::load_case_outcomes(result.analysis, result.stiffness, study.load_cases,
+                                                       study.criteria, study.progressive, pool);
+            result.governing = model::governing_result(result.cases.results);
+            if (study.last_ply_envelope)
+                result.envelope =
+                    failure::last_ply_envelope(result.analysis, *study.last_ply_envelope, study.progressive, pool);
         } catch (const model::Error& error) {
             err << PREFIX << "laminate " << laminate.name << ": " << bare(error) << '\n';
             return error.exit_status();
@@ -93,15 +103,16 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
     const std::string case_file_name = request.case_file.string();
     const report::StudyReport contents{study, case_file_name, laminates};
     try {
-        report::write_result_file(table_path, [&](std::ostream& file) { report::write_study_table(file, contents); });
-        report::write_result_file(document_path,
-                                  [&](std::ostream& file) { report::write_study_document(file, contents); });
+        for (const Output& output : outputs)
+            report::write_result_file(output.path, [&](std::ostream& file) { output.write(file, contents); });
     } catch (const model::Error& error) {
         err << error.what() << '\n';
         return error.exit_status();
     }
     report::write_study_summary(out, contents);
-    out << "\nresults: " << table_path.string() << ", " << document_path.string() << '\n';
+    out << "\nresults:";
+    for (std::size_t i = 0; i < outputs.size(); ++i) out << (i == 0 ? " " : ", ") << outputs[i].path.string();
+    out << '\n';
     out.flush();
     if (!out) {
         err << PREFIX << "standard output could not be written; what the console shows is incomplete\n";

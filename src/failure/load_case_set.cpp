@@ -2,13 +2,16 @@
 
 #include "failure/finite_state.hpp"
 #include "failure/prepared_criterion.hpp"
+#include "failure/progressive.hpp"
 #include "mechanics/face_stresses.hpp"
 #include "mechanics/laminate_response.hpp"
 #include "model/error.hpp"
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace velmora::failure {
 
@@ -18,6 +21,32 @@ constexpr std::size_t NONE = std::numeric_limits<std::size_t>::max();
 // Load cases per share of the work: enough to keep the threads' hand-over rare.
 constexpr std::size_t CASES_PER_SHARE = 256;
 
+// The sequences one thread follows, gathered apart from the other threads'.
+struct EventStore {
+    std::vector<model::ProgressiveEvent> events;
+    std::vector<model::PlyFailure> failures;
+};
+
+// Appends a sequence's events and failures to `store`, the events' first
+// failures counting from the store's start; the summary says where they are.
+model::ProgressiveSummary kept(const model::ProgressiveResult& sequence, EventStore& store) {
+    model::ProgressiveSummary summary;
+    summary.followed = true;
+    summary.ending = sequence.ending;
+    summary.first_fibre_factor = sequence.first_fibre_factor;
+    summary.last_ply_factor = sequence.last_ply_factor;
+    summary.first_event = store.events.size();
+    summary.event_count = static_cast<std::size_t>(sequence.event_count);
+    const std::size_t failures_before = store.failures.size();
+    for (int f = 1; f <= sequence.failure_count; ++f) store.failures.push_back(sequence.failures[f]);
+    for (int e = 1; e <= sequence.event_count; ++e) {
+        model::ProgressiveEvent event = sequence.events[e];
+        event.first_failure = static_cast<int>(failures_before) + event.first_failure - 1;
+        store.events.push_back(event);
+    }
+    return summary;
+}
+
 void lower_to(std::atomic<std::size_t>& least, std::size_t value) {
     std::size_t seen = least.load(std::memory_order_relaxed);
     while (value < seen && !least.compare_exchange_weak(seen, value, std::memory_order_relaxed)) {
@@ -26,11 +55,11 @@ void lower_to(std::atomic<std::size_t>& least, std::size_t value) {
 
 }  // namespace
 
-std::vector<model::LoadCaseResult> load_case_results(const model::AnalysisCase& analysis,
-                                                     const model::LaminateStiffness& stiffness,
-                                                     const std::vector<model::LoadCase>& load_cases,
-                                                     const std::vector<model::FailureCriterion>& criteria,
-                                                     WorkPool& pool) {
+model::LoadCaseOutcomes load_case_outcomes(const model::AnalysisCase& analysis,
+                                           const model::LaminateStiffness& stiffness,
+                                           const std::vector<model::LoadCase>& load_cases,
+                                           const std::vector<model::FailureCriterion>& criteria,
+                                           const model::ProgressiveSettings& settings, WorkPool& pool) {
     const model::LaminateResponse residual = mechanics::laminate_response(
         analysis.layup, stiffness, model::LoadVector{}, mechanics::hygrothermal_loading(analysis.environment, stiffness));
     if (!detail::all_finite(residual, analysis.layup.ply_count))
@@ -43,9 +72,14 @@ std::vector<model::LoadCaseResult> load_case_results(const model::AnalysisCase& 
         prepared.emplace_back(criterion, analysis.layup, analysis.strengths, residual.stresses_12);
 
     const std::size_t per_case = criteria.size();
-    std::vector<model::LoadCaseResult> results(load_cases.size() * per_case);
+    model::LoadCaseOutcomes outcomes;
+    outcomes.results.resize(load_cases.size() * per_case);
+    outcomes.progressive.resize(outcomes.results.size());
+    // Where each progressive result's events are until they are put in order.
+    std::vector<unsigned> store_of(outcomes.results.size(), 0);
+    std::vector<EventStore> stores(pool.threads());
     std::atomic<std::size_t> first_not_finite{NONE};
-    pool.for_each_range(load_cases.size(), CASES_PER_SHARE, [&](std::size_t begin, std::size_t end) {
+    pool.for_each_range(load_cases.size(), CASES_PER_SHARE, [&](std::size_t begin, std::size_t end, unsigned thread) {
         mechanics::FaceStresses12 stresses;
         const mechanics::HygrothermalLoading& none = mechanics::NO_HYGROTHERMAL_LOADING;
         for (std::size_t i = begin; i < end; ++i) {
@@ -56,14 +90,77 @@ std::vector<model::LoadCaseResult> load_case_results(const model::AnalysisCase& 
                 lower_to(first_not_finite, i);
                 return;
             }
-            for (std::size_t c = 0; c < per_case; ++c)
-                results[i * per_case + c] = model::load_case_result(prepared[c].run(stresses), load_case.ultimate_factor);
+            for (std::size_t c = 0; c < per_case; ++c) {
+                const std::size_t at = i * per_case + c;
+                outcomes.results[at] = model::load_case_result(prepared[c].run(stresses), load_case.ultimate_factor);
+                if (!load_case.progressive) continue;
+                const model::ProgressiveResult sequence =
+                    progressive_failure(analysis, criteria[c], load_case.loads, settings);
+                outcomes.progressive[at] = kept(sequence, stores[thread]);
+                store_of[at] = thread;
+            }
         }
     });
     if (const std::size_t bad = first_not_finite.load(); bad != NONE)
         throw model::UnanalysableCase("the ply stresses of load case \"" + load_cases[bad].name +
                                       "\" are not finite (check the size of its loads)");
-    return results;
+
+    // The sequences' events in result order.
+    std::size_t event_total = 0;
+    std::size_t failure_total = 0;
+    for (const EventStore& store : stores) {
+        event_total += store.events.size();
+        failure_total += store.failures.size();
+    }
+    outcomes.events.reserve(event_total);
+    outcomes.failures.reserve(failure_total);
+    for (std::size_t at = 0; at < outcomes.results.size(); ++at) {
+        model::ProgressiveSummary& summary = outcomes.progressive[at];
+        if (!summary.followed) continue;
+        const EventStore& store = stores[store_of[at]];
+        const std::size_t first = summary.first_event;
+        summary.first_event = outcomes.events.size();
+        for (std::size_t e = first; e < first + summary.event_count; ++e) {
+            model::ProgressiveEvent event = store.events[e];
+            const std::size_t failures_from = static_cast<std::size_t>(event.first_failure);
+            event.first_failure = static_cast<int>(outcomes.failures.size());
+            for (std::size_t f = failures_from; f < failures_from + static_cast<std::size_t>(event.failure_count); ++f)
+                outcomes.failures.push_back(store.failures[f]);
+            outcomes.events.push_back(event);
+        }
+    }
+    return outcomes;
+}
+
+std::vector<model::LastPlyEnvelopePoint> last_ply_envelope(const model::AnalysisCase& analysis,
+                                                           const model::LastPlyEnvelopeRequest& request,
+                                                           const model::ProgressiveSettings& settings,
+                                                           WorkPool& pool) {
+    const auto count = static_cast<std::size_t>(request.directions);
+    std::vector<model::LastPlyEnvelopePoint> points(count);
+    pool.for_each_range(count, 1, [&](std::size_t begin, std::size_t end, unsigned) {
+        for (std::size_t i = begin; i < end; ++i) {
+            // Evenly round the plane; the last direction closes the curve.
+            const double angle = 2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(count - 1);
+            const float along_first = i + 1 == count ? 1.0f : static_cast<float>(std::cos(angle));
+            const float along_second = i + 1 == count ? 0.0f : static_cast<float>(std::sin(angle));
+            model::LoadVector load{};
+            load[request.resultants.first] = along_first;
+            load[request.resultants.second] = along_second;
+            const model::ProgressiveResult sequence = progressive_failure(analysis, request.criterion, load, settings);
+            model::LastPlyEnvelopePoint& point = points[i];
+            point.angle_degrees = static_cast<float>(360.0 * static_cast<double>(i) / static_cast<double>(count - 1));
+            point.events = sequence.event_count;
+            const auto at = [&](float factor, float component) {
+                return static_cast<float>(static_cast<double>(factor) * static_cast<double>(component));
+            };
+            point.first_ply[0] = at(sequence.first_ply_factor, along_first);
+            point.first_ply[1] = at(sequence.first_ply_factor, along_second);
+            point.last_ply[0] = at(sequence.last_ply_factor, along_first);
+            point.last_ply[1] = at(sequence.last_ply_factor, along_second);
+        }
+    });
+    return points;
 }
 
 }  // namespace velmora::failure

@@ -4,6 +4,7 @@
 #include "model/analysis_case.hpp"
 #include "model/stiffness.hpp"
 #include "model/study.hpp"
+#include "model/progressive.hpp"
 #include "model/study_results.hpp"
 
 #include <vector>
@@ -19,13 +20,25 @@ namespace velmora::failure {
 // are those of first_ply_failure on the same loads taken as unit loads, to the
 // bit. Nothing is allocated per load case.
 //
-// Returns the results load case by load case (criteria in the order given).
+// A progressive load case is also followed to the last ply
+// (progressive_failure, with `settings`) under each criterion; its events are
+// gathered per thread and kept in result order.
+//
 // Throws model::UnanalysableCase when the residual stresses are not finite, or
 // naming the first load case whose stresses are not finite.
-std::vector<model::LoadCaseResult> load_case_results(const model::AnalysisCase& analysis,
-                                                     const model::LaminateStiffness& stiffness,
-                                                     const std::vector<model::LoadCase>& load_cases,
-                                                     const std::vector<model::FailureCriterion>& criteria,
-                                                     WorkPool& pool);
+model::LoadCaseOutcomes load_case_outcomes(const model::AnalysisCase& analysis,
+                                           const model::LaminateStiffness& stiffness,
+                                           const std::vector<model::LoadCase>& load_cases,
+                                           const std::vector<model::FailureCriterion>& criteria,
+                                           const model::ProgressiveSettings& settings, WorkPool& pool);
+
+// The first-ply and last-ply envelopes of the laminate in the plane of
+// `request.resultants` by `request.criterion`: `request.directions` load
+// directions evenly round the plane, each followed to the last ply, shared out
+// over the pool's threads.
+std::vector<model::LastPlyEnvelopePoint> last_ply_envelope(const model::AnalysisCase& analysis,
+                                                           const model::LastPlyEnvelopeRequest& request,
+                                                           const model::ProgressiveSettings& settings,
+                                                           WorkPool& pool);
 
 }  // namespace velmora::failure

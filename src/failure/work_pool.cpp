@@ -5,7 +5,7 @@ namespace velmora::failure {
 WorkPool::WorkPool(unsigned threads) {
     const unsigned helpers = threads > 1 ? threads - 1 : 0;
     workers_.reserve(helpers);
-    for (unsigned i = 0; i < helpers; ++i) workers_.emplace_back([this] { worker(); });
+    for (unsigned i = 0; i < helpers; ++i) workers_.emplace_back([this, i] { worker(i + 1); });
 }
 
 WorkPool::~WorkPool() {
@@ -21,7 +21,7 @@ void WorkPool::run(std::size_t count, std::size_t chunk, void* context, Trampoli
     if (count == 0) return;
     if (workers_.empty() || count <= chunk) {
         for (std::size_t begin = 0; begin < count; begin += chunk)
-            trampoline(context, begin, begin + chunk < count ? begin + chunk : count);
+            trampoline(context, begin, begin + chunk < count ? begin + chunk : count, 0);
         return;
     }
     {
@@ -35,20 +35,20 @@ void WorkPool::run(std::size_t count, std::size_t chunk, void* context, Trampoli
         ++loop_;
     }
     wake_.notify_all();
-    work_on_current_loop();
+    work_on_current_loop(0);
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [this] { return busy_ == 0; });
 }
 
-void WorkPool::work_on_current_loop() {
+void WorkPool::work_on_current_loop(unsigned thread) {
     while (true) {
         const std::size_t begin = next_.fetch_add(chunk_, std::memory_order_relaxed);
         if (begin >= count_) return;
-        trampoline_(context_, begin, begin + chunk_ < count_ ? begin + chunk_ : count_);
+        trampoline_(context_, begin, begin + chunk_ < count_ ? begin + chunk_ : count_, thread);
     }
 }
 
-void WorkPool::worker() {
+void WorkPool::worker(unsigned thread) {
     std::size_t loops_seen = 0;
     while (true) {
         {
@@ -57,7 +57,7 @@ void WorkPool::worker() {
             if (stopping_) return;
             loops_seen = loop_;
         }
-        work_on_current_loop();
+        work_on_current_loop(thread);
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             --busy_;

@@ -24,21 +24,23 @@ public:
 
     unsigned threads() const { return static_cast<unsigned>(workers_.size()) + 1; }
 
-    // Calls body(begin, end) on consecutive ranges of [0, count), of at most
-    // `chunk` items each, on every thread of the pool, and returns when all
-    // are done. `body` must not throw.
+    // Calls body(begin, end, thread) on consecutive ranges of [0, count), of
+    // at most `chunk` items each, on every thread of the pool (`thread` from 0
+    // to threads() - 1 says which, so that a body can keep what it gathers
+    // apart per thread), and returns when all are done. `body` must not throw.
     template <typename Body>
     void for_each_range(std::size_t count, std::size_t chunk, Body&& body) {
-        run(count, chunk == 0 ? 1 : chunk, &body, [](void* context, std::size_t begin, std::size_t end) {
-            (*static_cast<Body*>(context))(begin, end);
-        });
+        run(count, chunk == 0 ? 1 : chunk, &body,
+            [](void* context, std::size_t begin, std::size_t end, unsigned thread) {
+                (*static_cast<Body*>(context))(begin, end, thread);
+            });
     }
 
 private:
-    using Trampoline = void (*)(void* context, std::size_t begin, std::size_t end);
+    using Trampoline = void (*)(void* context, std::size_t begin, std::size_t end, unsigned thread);
     void run(std::size_t count, std::size_t chunk, void* context, Trampoline trampoline);
-    void work_on_current_loop();
-    void worker();
+    void work_on_current_loop(unsigned thread);
+    void worker(unsigned thread);
 
     std::vector<std::thread> workers_;
     std::mutex mutex_;

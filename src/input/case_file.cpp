@@ -363,8 +363,30 @@ float read_ultimate_factor(const Table& table, std::string_view key, float other
     return factor;
 }
 
-void read_analysis(const Source& source, const Table& table, model::Study& study) {
-    table.allow_only({"criteria", "ultimate_factor"});
+bool read_flag(const Source& source, const Table& table, std::string_view key, bool otherwise) {
+    const toml::node* found = table.node(key);
+    if (!found) return otherwise;
+    if (const auto* flag = found->as_boolean()) return flag->get();
+    source.fail(*found, table.name_of(key), "must be true or false");
+}
+
+// The criteria of a list, each once.
+model::FailureCriterion read_criterion(const Source& source, const toml::node& entry, const std::string& key,
+                                       const Table& table) {
+    const std::string name = table.text_value(entry, key);
+    const std::optional<model::FailureCriterion> criterion = criterion_named(name);
+    if (!criterion)
+        source.fail(entry, key, "unknown criterion " + in_quotes(name) + "; the criteria are " + criterion_names());
+    return *criterion;
+}
+
+// The study-wide default for whether load cases are followed to the last ply.
+struct AnalysisDefaults {
+    bool progressive = false;
+};
+
+AnalysisDefaults read_analysis(const Source& source, const Table& table, model::Study& study) {
+    table.allow_only({"criteria", "ultimate_factor", "progressive", "scheme", "degradation"});
     study.ultimate_factor = read_ultimate_factor(table, "ultimate_factor", model::DEFAULT_ULTIMATE_FACTOR);
     if (const toml::node* list_node = table.node("criteria")) {
         const toml::array* list = list_node->as_array();
@@ -374,27 +396,69 @@ void read_analysis(const Source& source, const Table& table, model::Study& study
         for (std::size_t i = 0; i < list->size(); ++i) {
             const toml::node& entry = *list->get(i);
             const std::string key = table.name_of("criteria") + "[" + std::to_string(i + 1) + "]";
-            const std::string name = table.text_value(entry, key);
-            const std::optional<model::FailureCriterion> criterion = criterion_named(name);
-            if (!criterion) source.fail(entry, key, "unknown criterion " + in_quotes(name) + "; the criteria are " + criterion_names());
-            bool& seen = chosen[static_cast<int>(*criterion) - 1];
-            if (seen) source.fail(entry, key, in_quotes(name) + " is listed twice");
+            const model::FailureCriterion criterion = read_criterion(source, entry, key, table);
+            bool& seen = chosen[static_cast<int>(criterion) - 1];
+            if (seen) source.fail(entry, key, in_quotes(table.text_value(entry, key)) + " is listed twice");
             seen = true;
         }
         study.criteria.clear();
         for (const model::FailureCriterion criterion : model::ALL_CRITERIA)
             if (chosen[static_cast<int>(criterion) - 1]) study.criteria.push_back(criterion);
     }
+    AnalysisDefaults defaults;
+    defaults.progressive = read_flag(source, table, "progressive", false);
+    if (table.has("scheme")) {
+        const std::string scheme = table.text("scheme");
+        if (scheme == "mode-aware") study.progressive.scheme = model::DegradationScheme::mode_aware;
+        else if (scheme == "total") study.progressive.scheme = model::DegradationScheme::total;
+        else table.fail_at("scheme", "must be \"mode-aware\" or \"total\"");
+    }
+    study.progressive.degradation = table.real_or("degradation", model::DEFAULT_DEGRADATION);
+    const float d = study.progressive.degradation;
+    require(d > 0.0f && d < 1.0f, table, "degradation", "must lie between 0 and 1 (a small factor such as 1e-6)");
+    return defaults;
+}
+
+int resultant_named(const Source& source, const toml::node& entry, const std::string& key, const Table& table) {
+    const std::string name = table.text_value(entry, key);
+    for (int i = 1; i <= 6; ++i)
+        if (name == model::RESULTANT_NAMES[i]) return i;
+    source.fail(entry, key, "unknown resultant " + in_quotes(name) + "; the resultants are Nxx, Nyy, Nxy, Mxx, Myy, Mxy");
+}
+
+model::LastPlyEnvelopeRequest read_last_ply_envelope(const Source& source, const Table& table,
+                                                     const model::Study& study) {
+    table.allow_only({"resultants", "criterion", "directions"});
+    model::LastPlyEnvelopeRequest request;
+    const toml::node& pair_node = table.required("resultants");
+    const toml::array* pair = pair_node.as_array();
+    if (!pair || pair->size() != 2)
+        source.fail(pair_node, table.name_of("resultants"), "must name two resultants, such as [\"Nxx\", \"Nyy\"]");
+    const std::string key = table.name_of("resultants");
+    request.resultants.first = resultant_named(source, *pair->get(0), key + "[1]", table);
+    request.resultants.second = resultant_named(source, *pair->get(1), key + "[2]", table);
+    if (request.resultants.first == request.resultants.second)
+        source.fail(pair_node, key, "must name two different resultants");
+    request.criterion = study.criteria.back();
+    if (const toml::node* criterion = table.node("criterion"))
+        request.criterion = read_criterion(source, *criterion, table.name_of("criterion"), table);
+    if (const toml::node* directions = table.node("directions")) {
+        const auto* count = directions->as_integer();
+        if (!count || count->get() < 5 || count->get() > 100001)
+            source.fail(*directions, table.name_of("directions"), "must be a whole number from 5 to 100001");
+        request.directions = static_cast<int>(count->get());
+    }
+    return request;
 }
 
 constexpr std::string_view RESULTANT_KEYS[] = {"Nxx", "Nyy", "Nxy", "Mxx", "Myy", "Mxy"};
 
 model::LoadCase read_inline_load_case(const Source& source, const toml::node& entry, const std::string& key,
-                                      float default_factor) {
+                                      const model::LoadCase& defaults) {
     const toml::table* table_node = entry.as_table();
     if (!table_node) source.fail(entry, key, "must be a table: [[load_cases]]");
     const Table table(source, *table_node, key);
-    table.allow_only({"name", "Nxx", "Nyy", "Nxy", "Mxx", "Myy", "Mxy", "ultimate_factor"});
+    table.allow_only({"name", "Nxx", "Nyy", "Nxy", "Mxx", "Myy", "Mxy", "ultimate_factor", "progressive"});
     model::LoadCase load_case;
     load_case.name = table.text("name");
     if (load_case.name.empty()) table.fail_at("name", "must not be empty");
@@ -403,7 +467,8 @@ model::LoadCase read_inline_load_case(const Source& source, const toml::node& en
         load_case.loads[i] = table.real_or(resultant, 0.0f);
         require(std::isfinite(load_case.loads[i]), table, resultant, "must be finite");
     }
-    load_case.ultimate_factor = read_ultimate_factor(table, "ultimate_factor", default_factor);
+    load_case.ultimate_factor = read_ultimate_factor(table, "ultimate_factor", defaults.ultimate_factor);
+    load_case.progressive = read_flag(source, table, "progressive", defaults.progressive);
     return load_case;
 }
 
@@ -440,7 +505,8 @@ model::Study parse_case_file(std::string_view text, std::string_view file_name, 
         source.fail(error.source(), "", std::string("not a valid TOML file: ").append(error.description()));
     }
     const Table top(source, document, "");
-    top.allow_only({"materials", "laminates", "environment", "analysis", "load_cases", "load_case_file"});
+    top.allow_only({"materials", "laminates", "environment", "analysis", "last_ply_envelope", "load_cases",
+                    "load_case_file"});
 
     model::Study study;
     study.criteria.assign(model::ALL_CRITERIA.begin(), model::ALL_CRITERIA.end());
@@ -465,20 +531,27 @@ model::Study parse_case_file(std::string_view text, std::string_view file_name, 
     if (study.laminates.empty()) laminates.fail_at_table("the case file defines no laminate");
 
     if (top.has("environment")) study.environment = read_environment(Table(source, top.table("environment"), "environment"));
-    if (top.has("analysis")) read_analysis(source, Table(source, top.table("analysis"), "analysis"), study);
+    AnalysisDefaults defaults;
+    if (top.has("analysis")) defaults = read_analysis(source, Table(source, top.table("analysis"), "analysis"), study);
+    if (top.has("last_ply_envelope"))
+        study.last_ply_envelope =
+            read_last_ply_envelope(source, Table(source, top.table("last_ply_envelope"), "last_ply_envelope"), study);
+    model::LoadCase case_defaults;
+    case_defaults.ultimate_factor = study.ultimate_factor;
+    case_defaults.progressive = defaults.progressive;
 
     if (const toml::node* inline_cases = top.node("load_cases")) {
         const toml::array* list = inline_cases->as_array();
         if (!list) source.fail(*inline_cases, "load_cases", "must be a list of tables: [[load_cases]]");
         for (std::size_t i = 0; i < list->size(); ++i)
             study.load_cases.push_back(read_inline_load_case(
-                source, *list->get(i), "load_cases[" + std::to_string(i + 1) + "]", study.ultimate_factor));
+                source, *list->get(i), "load_cases[" + std::to_string(i + 1) + "]", case_defaults));
     }
     if (const toml::node* table_file = top.node("load_case_file")) {
         const std::filesystem::path path = folder / top.text_value(*table_file, "load_case_file");
         study.load_case_file = path.string();
         const std::string content = read_whole_file(path, "load-case table");
-        read_load_case_table(content, path.string(), study.ultimate_factor, study.load_cases);
+        read_load_case_table(content, path.string(), case_defaults, study.load_cases);
     }
     if (study.load_cases.empty())
         top.fail_at_table("the case file gives no load case ([[load_cases]] or `load_case_file`)");

@@ -10,10 +10,11 @@ namespace velmora::input {
 
 namespace {
 
-constexpr std::string_view FACTOR_COLUMN = "ultimate_factor";
-constexpr std::array<std::string_view, 8> FIELD_NAMES = {"name", "Nxx", "Nyy", "Nxy", "Mxx", "Myy", "Mxy",
-                                                         FACTOR_COLUMN};
 constexpr std::size_t RESULTANTS = 6;
+constexpr std::size_t FACTOR = RESULTANTS + 1;
+constexpr std::size_t PROGRESSIVE = RESULTANTS + 2;
+constexpr std::array<std::string_view, 9> FIELD_NAMES = {"name", "Nxx", "Nyy", "Nxy", "Mxx",
+                                                         "Myy",  "Mxy", "ultimate_factor", "progressive"};
 
 std::string_view trimmed(std::string_view cell) {
     while (!cell.empty() && (cell.front() == ' ' || cell.front() == '\t')) cell.remove_prefix(1);
@@ -77,12 +78,15 @@ float resultant(Row& row, std::size_t field, std::string_view cell) {
 
 }  // namespace
 
-void read_load_case_table(std::string_view text, std::string_view file_name, float default_factor,
+void read_load_case_table(std::string_view text, std::string_view file_name, const model::LoadCase& defaults,
                           std::vector<model::LoadCase>& cases) {
     constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
     if (text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) text.remove_prefix(BYTE_ORDER_MARK.size());
+    const std::string header_rule = std::string("the header must be \"").append(LOAD_CASE_TABLE_HEADER).append(
+        "\", optionally followed by \",ultimate_factor\" and \",progressive\"");
     bool header_read = false;
-    bool factor_column = false;
+    // The optional columns the table has, in order.
+    std::vector<std::size_t> optional_columns;
     std::size_t line_number = 0;
     while (!text.empty()) {
         ++line_number;
@@ -96,20 +100,26 @@ void read_load_case_table(std::string_view text, std::string_view file_name, flo
             std::string_view cell;
             std::size_t field = 0;
             while (row.next(cell)) {
-                const std::size_t columns = factor_column ? FIELD_NAMES.size() : RESULTANTS + 1;
-                if (field == RESULTANTS + 1 && trimmed(cell) == FACTOR_COLUMN) factor_column = true;
-                else if (field >= columns || trimmed(cell) != FIELD_NAMES[field])
-                    row.fail(std::string("the header must be \"").append(LOAD_CASE_TABLE_HEADER).append(
-                        "\", optionally followed by \",ultimate_factor\""));
+                const std::string_view name = trimmed(cell);
+                if (field <= RESULTANTS) {
+                    if (name != FIELD_NAMES[field]) row.fail(header_rule);
+                } else if (name == FIELD_NAMES[FACTOR] && optional_columns.empty()) {
+                    optional_columns.push_back(FACTOR);
+                } else if (name == FIELD_NAMES[PROGRESSIVE] &&
+                           (optional_columns.empty() || optional_columns.back() == FACTOR)) {
+                    optional_columns.push_back(PROGRESSIVE);
+                } else {
+                    row.fail(header_rule);
+                }
                 ++field;
             }
-            if (field < RESULTANTS + 1)
-                row.fail(std::string("the header must be \"").append(LOAD_CASE_TABLE_HEADER).append("\""));
+            if (field <= RESULTANTS) row.fail(header_rule);
             header_read = true;
             continue;
         }
         model::LoadCase load_case;
-        load_case.ultimate_factor = default_factor;
+        load_case.ultimate_factor = defaults.ultimate_factor;
+        load_case.progressive = defaults.progressive;
         std::string_view cell;
         row.next(cell);
         const std::string_view name = trimmed(cell);
@@ -120,14 +130,19 @@ void read_load_case_table(std::string_view text, std::string_view file_name, flo
             if (!row.next(cell)) row.fail_field(field, "the row ends before this field");
             load_case.loads[static_cast<int>(field)] = resultant(row, field, cell);
         }
-        if (factor_column) {
-            if (!row.next(cell)) row.fail_field(RESULTANTS + 1, "the row ends before this field");
-            const std::string_view factor_text = trimmed(cell);
-            if (!factor_text.empty()) {
-                const std::optional<float> factor = text::real_from_text(factor_text);
+        for (const std::size_t field : optional_columns) {
+            if (!row.next(cell)) row.fail_field(field, "the row ends before this field");
+            const std::string_view value = trimmed(cell);
+            if (value.empty()) continue;
+            if (field == FACTOR) {
+                const std::optional<float> factor = text::real_from_text(value);
                 if (!factor || !(*factor > 0.0f) || !std::isfinite(*factor))
-                    row.fail_field(RESULTANTS + 1, in_quotes(factor_text) + " is not a positive finite number");
+                    row.fail_field(field, in_quotes(value) + " is not a positive finite number");
                 load_case.ultimate_factor = *factor;
+            } else if (value == "true" || value == "false") {
+                load_case.progressive = value == "true";
+            } else {
+                row.fail_field(field, in_quotes(value) + " is neither true nor false");
             }
         }
         if (row.next(cell)) row.fail("the row has more fields than the header");

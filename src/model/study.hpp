@@ -2,8 +2,10 @@
 
 #include "model/analysis_case.hpp"
 #include "model/limits.hpp"
+#include "model/progressive.hpp"
 #include "model/vectors.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,18 @@ struct LoadCase {
     std::string name;
     LoadVector loads;
     float ultimate_factor = DEFAULT_ULTIMATE_FACTOR;
+    bool progressive = false;  // followed to the last ply as well
+};
+
+// The first-ply and last-ply failure envelopes of each laminate in the plane
+// of two resultants, by one criterion: `directions` load directions evenly
+// round the plane, the first and the last one both along the first
+// resultant's positive half-axis.
+inline constexpr int DEFAULT_ENVELOPE_DIRECTIONS = 361;
+struct LastPlyEnvelopeRequest {
+    ResultantPair resultants;
+    FailureCriterion criterion = FailureCriterion::tsai_wu;
+    int directions = DEFAULT_ENVELOPE_DIRECTIONS;
 };
 
 struct Study {
@@ -55,6 +69,8 @@ struct Study {
     float ultimate_factor = DEFAULT_ULTIMATE_FACTOR;  // for load cases that name none
     std::vector<LoadCase> load_cases;
     std::string load_case_file;  // the table the load cases were read from, if any
+    ProgressiveSettings progressive;  // how load cases followed to the last ply degrade their plies
+    std::optional<LastPlyEnvelopeRequest> last_ply_envelope;
 };
 
 // One laminate of a study as an analysis case: every material of the study

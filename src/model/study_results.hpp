@@ -2,6 +2,7 @@
 
 #include "model/analysis_case.hpp"
 #include "model/engineering_constants.hpp"
+#include "model/progressive.hpp"
 #include "model/results.hpp"
 #include "model/stiffness.hpp"
 
@@ -46,17 +47,50 @@ inline LoadCaseResult load_case_result(const CriterionResult& run, float ultimat
     return result;
 }
 
-// One laminate of a study: its case and stiffness, and the results of every
-// load case under every criterion of the study, load case by load case
-// (`results[case * criteria + c]`).
+// A load case followed to the last ply under one criterion: the factors of
+// the sequence (its first-ply factor is the result's reserve factor) and where
+// its events are kept.
+struct ProgressiveSummary {
+    bool followed = false;  // the load case is a progressive one
+    ProgressiveResult::Ending ending = ProgressiveResult::Ending::no_further_failure;
+    float first_fibre_factor = NO_FAILURE_FACTOR;
+    float last_ply_factor = NO_FAILURE_FACTOR;
+    std::size_t first_event = 0;  // into LoadCaseOutcomes::events
+    std::size_t event_count = 0;
+};
+
+// Every load case under every criterion on one laminate, load case by load
+// case (`results[case * criteria + c]`); for progressive load cases the
+// sequences too.
+struct LoadCaseOutcomes {
+    std::vector<LoadCaseResult> results;
+    std::vector<ProgressiveSummary> progressive;  // beside `results`
+    // The events of every sequence, result by result; an event's
+    // `first_failure` counts from 0 into `failures`.
+    std::vector<ProgressiveEvent> events;
+    std::vector<PlyFailure> failures;
+};
+
+// One direction of a last-ply envelope: the two resultants at first-ply and
+// at last-ply failure.
+struct LastPlyEnvelopePoint {
+    float angle_degrees = 0.0f;
+    float first_ply[2] = {0.0f, 0.0f};
+    float last_ply[2] = {0.0f, 0.0f};
+    int events = 0;
+};
+
+// One laminate of a study: its case and stiffness, its outcomes under every
+// load case and criterion, and its last-ply envelope when one is asked for.
 struct LaminateStudyResult {
     AnalysisCase analysis;
     LaminateStiffness stiffness;
     EngineeringConstants constants;
-    std::vector<LoadCaseResult> results;
+    LoadCaseOutcomes cases;
     // The result with the lowest margin of safety (the first, in load case
     // and criterion order, of equal ones); none when no face fails in any.
     std::optional<std::size_t> governing;
+    std::vector<LastPlyEnvelopePoint> envelope;
 };
 
 // The index of the governing result: the lowest margin of safety, the first

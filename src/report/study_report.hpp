@@ -18,25 +18,49 @@ struct StudyReport {
     const std::vector<model::LaminateStudyResult>& laminates;
 };
 
-// The names of the result files of a case file "NAME.toml": "NAME.results.csv"
-// and "NAME.results.json".
-std::string results_table_name(std::string_view case_file_stem);
-std::string results_document_name(std::string_view case_file_stem);
+// The result files of a case file "NAME.toml": "NAME.results.csv" and
+// "NAME.results.json" always; "NAME.events.csv" when load cases are followed to
+// the last ply; "NAME.last-ply-envelope.csv" when the case file asks for the
+// envelope.
+struct StudyFileNames {
+    std::string table;
+    std::string document;
+    std::string events;
+    std::string envelope;
+};
+StudyFileNames study_file_names(std::string_view case_file_stem);
+
+// Whether a load case of the study is followed to the last ply.
+bool any_progressive(const model::Study& study);
 
 // The console's short table: per laminate, each criterion's governing load
 // case with its reserve factor, margin of safety and failing ply, then the
-// laminate's governing case, and how many load cases the residual stresses
-// alone fail or no load fails.
+// laminate's governing case and how many results the residual stresses alone
+// fail or no load fails; for load cases followed to the last ply, each
+// criterion's case of the lowest last-ply margin with its three factors.
 void write_study_summary(std::ostream& out, const StudyReport& report);
 
 // One row per laminate, load case and criterion (comma-separated values,
 // records ending with CR LF, reals as the shortest text that reads back as the
 // same single-precision value, an empty cell where there is no value):
-//   laminate,load_case,criterion,ultimate_factor,status,reserve_factor,margin_of_safety,ply,face,mode
+//   laminate,load_case,criterion,ultimate_factor,status,reserve_factor,margin_of_safety,ply,face,mode,
+//   first_fibre_factor,first_fibre_margin,last_ply_factor,last_ply_margin,events,ending
+// (the last six filled for load cases followed to the last ply).
 void write_study_table(std::ostream& out, const StudyReport& report);
 
+// One row per ply failure of every event of every sequence:
+//   laminate,load_case,criterion,event,factor,ply,faces,mode,
+//   eps_xx_before,...,kappa_xy_before,eps_xx_after,...,kappa_xy_after
+void write_study_events(std::ostream& out, const StudyReport& report);
+
+// Every laminate's first-ply and last-ply envelope:
+//   laminate,point,angle,first_ply_A,first_ply_B,last_ply_A,last_ply_B,events
+// with A and B the names of the envelope's resultants.
+void write_last_ply_envelopes(std::ostream& out, const StudyReport& report);
+
 // The JSON document: the inputs as read, each laminate's constants, every
-// result and the governing cases.
+// result (with its sequence for load cases followed to the last ply), the
+// governing cases and the last-ply envelopes.
 void write_study_document(std::ostream& out, const StudyReport& report);
 
 }  // namespace velmora::report

@@ -48,7 +48,7 @@ TEST(LoadCaseSet, EachResultIsFirstPlyFailureOfItsLoadCaseBitForBit) {
     const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
     const std::vector<LoadCase> cases = random_load_cases(300, 11);
     failure::WorkPool pool(2);
-    const std::vector<LoadCaseResult> results = failure::load_case_results(analysis, stiffness, cases, ALL, pool);
+    const std::vector<LoadCaseResult> results = failure::load_case_outcomes(analysis, stiffness, cases, ALL, {}, pool).results;
     ASSERT_EQ(results.size(), cases.size() * ALL.size());
     int failing = 0;
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -90,8 +90,8 @@ TEST(LoadCaseSet, ResultsAndTheirOrderDoNotDependOnTheThreads) {
     const std::vector<LoadCase> cases = random_load_cases(5000, 3);
     failure::WorkPool one(1);
     failure::WorkPool three(3);
-    const auto alone = failure::load_case_results(analysis, stiffness, cases, ALL, one);
-    const auto shared = failure::load_case_results(analysis, stiffness, cases, ALL, three);
+    const auto alone = failure::load_case_outcomes(analysis, stiffness, cases, ALL, {}, one).results;
+    const auto shared = failure::load_case_outcomes(analysis, stiffness, cases, ALL, {}, three).results;
     ASSERT_EQ(alone.size(), shared.size());
     for (std::size_t i = 0; i < alone.size(); ++i) {
         EXPECT_EQ(alone[i].reserve_factor, shared[i].reserve_factor) << i;
@@ -112,14 +112,14 @@ TEST(LoadCaseSet, ResidualFailureAndNoFailureAreResultsNotErrors) {
     failure::WorkPool pool(2);
 
     const auto residual =
-        failure::load_case_results(cracked, mechanics::laminate_stiffness(cracked), cases, ALL, pool);
+        failure::load_case_outcomes(cracked, mechanics::laminate_stiffness(cracked), cases, ALL, {}, pool).results;
     for (const LoadCaseResult& r : residual) {
         EXPECT_EQ(r.outcome, CriterionResult::Outcome::residual_failure);
         EXPECT_EQ(r.reserve_factor, 0.0f);
         EXPECT_EQ(r.margin, -1.0f);
         EXPECT_GT(r.ply, 0);
     }
-    const auto none = failure::load_case_results(sound, mechanics::laminate_stiffness(sound), cases, ALL, pool);
+    const auto none = failure::load_case_outcomes(sound, mechanics::laminate_stiffness(sound), cases, ALL, {}, pool).results;
     for (std::size_t c = 0; c < ALL.size(); ++c) {
         EXPECT_EQ(none[c].outcome, CriterionResult::Outcome::ply_fails);
         const LoadCaseResult& r = none[ALL.size() + c];
@@ -137,7 +137,7 @@ TEST(LoadCaseSet, NamesTheFirstLoadCaseWhoseStressesAreNotFinite) {
     cases[1700].loads[4] = 3e38f;
     failure::WorkPool pool(2);
     try {
-        failure::load_case_results(analysis, mechanics::laminate_stiffness(analysis), cases, ALL, pool);
+        failure::load_case_outcomes(analysis, mechanics::laminate_stiffness(analysis), cases, ALL, {}, pool).results;
         ADD_FAILURE() << "analysed";
     } catch (const model::UnanalysableCase& error) {
         EXPECT_NE(std::string(error.what()).find("load case \"case 1500\""), std::string::npos) << error.what();

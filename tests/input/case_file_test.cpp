@@ -87,6 +87,14 @@ Study parse(const std::string& text, const std::filesystem::path& folder = ".") 
     return parse_case_file(text, "case.toml", folder);
 }
 
+// A sound file with one line replaced.
+std::string with(const std::string& from, const std::string& to) {
+    std::string text = MATERIALS + REST;
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+}
+
 TEST(CaseFile, ReadsMaterialsLaminatesEnvironmentCriteriaAndLoadCasesInWrittenOrder) {
     const Study study = parse(MATERIALS + REST);
     ASSERT_EQ(study.materials.size(), 2u);
@@ -142,6 +150,27 @@ Nxx = 1
     EXPECT_EQ(study.environment.delta_moisture, 0.0f);
 }
 
+TEST(CaseFile, ReadsProgressiveSettingsAndTheLastPlyEnvelope) {
+    std::string text = with("ultimate_factor = 1.4",
+                             "ultimate_factor = 1.4\nprogressive = true\nscheme = \"total\"\ndegradation = 1e-4\n\n"
+                             "[last_ply_envelope]\nresultants = [\"Nxx\", \"Mxy\"]\ndirections = 73");
+    text.replace(text.find("ultimate_factor = 2"), 19, "progressive = false");
+    const Study study = parse(text);
+    EXPECT_EQ(study.progressive.scheme, velmora::model::DegradationScheme::total);
+    EXPECT_EQ(study.progressive.degradation, 1e-4f);
+    EXPECT_TRUE(study.load_cases[0].progressive);   // the analysis default
+    EXPECT_FALSE(study.load_cases[1].progressive);  // its own
+    ASSERT_TRUE(study.last_ply_envelope);
+    EXPECT_EQ(study.last_ply_envelope->resultants.first, 1);
+    EXPECT_EQ(study.last_ply_envelope->resultants.second, 6);
+    EXPECT_EQ(study.last_ply_envelope->directions, 73);
+    EXPECT_EQ(study.last_ply_envelope->criterion, FailureCriterion::tsai_wu);  // the last criterion of the analysis
+    const Study defaults = parse(MATERIALS + REST);
+    EXPECT_EQ(defaults.progressive, velmora::model::ProgressiveSettings{});
+    EXPECT_FALSE(defaults.load_cases[0].progressive);
+    EXPECT_FALSE(defaults.last_ply_envelope);
+}
+
 TEST(CaseFile, ReadsLoadCasesFromTheTableItNamesBesideTheInlineOnes) {
     const auto folder = velmora::testing::make_scratch_folder("case-file-table");
     velmora::testing::write_file(folder / "loads.csv", "name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy\nrow1,1,2,3,4,5,6\n");
@@ -157,14 +186,6 @@ struct Bad {
     std::string text;   // the whole file
     std::string message;
 };
-
-// A sound file with one line replaced.
-std::string with(const std::string& from, const std::string& to) {
-    std::string text = MATERIALS + REST;
-    const auto at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return text.replace(at, from.size(), to);
-}
 
 TEST(CaseFile, NamesTheFileLineColumnAndKeyOfEveryBadInput) {
     const std::vector<Bad> cases = {
@@ -218,6 +239,18 @@ TEST(CaseFile, NamesTheFileLineColumnAndKeyOfEveryBadInput) {
         {"no load case", MATERIALS + "[laminates.a]\nlayup = \"[0]\"\nmaterial = \"carbon\"\n",
          "the case file gives no load case"},
         {"no laminate", MATERIALS + "[[load_cases]]\nname = \"a\"\n", "laminates: is missing"},
+        {"a scheme that does not exist", with("ultimate_factor = 1.4", "scheme = \"partial\""),
+         "analysis.scheme: must be \"mode-aware\" or \"total\""},
+        {"a degradation of 1", with("ultimate_factor = 1.4", "degradation = 1"),
+         "analysis.degradation: must lie between 0 and 1"},
+        {"progressive as a text", with("ultimate_factor = 2", "progressive = \"yes\""),
+         "load_cases[2].progressive: must be true or false"},
+        {"one resultant for an envelope",
+         with("[environment]", "[last_ply_envelope]\nresultants = [\"Nxx\"]\n[environment]"),
+         "last_ply_envelope.resultants: must name two resultants"},
+        {"an unknown resultant",
+         with("[environment]", "[last_ply_envelope]\nresultants = [\"Nxx\", \"Nzz\"]\n[environment]"),
+         "last_ply_envelope.resultants[2]: unknown resultant \"Nzz\""},
     };
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.what);

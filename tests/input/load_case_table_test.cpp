@@ -12,9 +12,12 @@ using velmora::input::CaseFileError;
 using velmora::input::read_load_case_table;
 using velmora::model::LoadCase;
 
-std::vector<LoadCase> read(const std::string& text, float default_factor = 1.5f) {
+std::vector<LoadCase> read(const std::string& text, float default_factor = 1.5f, bool progressive = false) {
+    LoadCase defaults;
+    defaults.ultimate_factor = default_factor;
+    defaults.progressive = progressive;
     std::vector<LoadCase> cases;
-    read_load_case_table(text, "loads.csv", default_factor, cases);
+    read_load_case_table(text, "loads.csv", defaults, cases);
     return cases;
 }
 
@@ -43,6 +46,21 @@ TEST(LoadCaseTable, TakesAnUltimateFactorColumnWithEmptyCellsForTheDefault) {
     EXPECT_EQ(cases[1].ultimate_factor, 1.25f);
 }
 
+TEST(LoadCaseTable, TakesAProgressiveColumnAfterTheFactor) {
+    const auto cases = read("name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy,ultimate_factor,progressive\n"
+                            "a,1,0,0,0,0,0,,true\n"
+                            "b,1,0,0,0,0,0,2,false\n"
+                            "c,1,0,0,0,0,0,,\n",
+                            1.5f, true);
+    ASSERT_EQ(cases.size(), 3u);
+    EXPECT_TRUE(cases[0].progressive);
+    EXPECT_FALSE(cases[1].progressive);
+    EXPECT_TRUE(cases[2].progressive);  // the case file's default
+    const auto alone = read("name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy,progressive\na,1,0,0,0,0,0,true\n");
+    EXPECT_TRUE(alone[0].progressive);
+    EXPECT_EQ(alone[0].ultimate_factor, 1.5f);
+}
+
 TEST(LoadCaseTable, ManyRowsInOrder) {
     std::string text = "name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy\n";
     for (int i = 0; i < 20000; ++i) text += "e" + std::to_string(i) + "," + std::to_string(i) + ",0,0,0,0,0\n";
@@ -64,6 +82,9 @@ TEST(LoadCaseTable, NamesTheFileLineColumnAndField) {
         {"name,Nxx,Nyy,Nxy,Mxx,Myy\n", "loads.csv:1:22: the header must be"},
         {"name,Nxx,Nyy,Nxy,Mxx,Mxy,Myy\n", "loads.csv:1:22: the header must be"},
         {"name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy,factor\n", "loads.csv:1:30: the header must be"},
+        {"name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy,progressive,ultimate_factor\n", "loads.csv:1:42: the header must be"},
+        {"name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy,progressive\na,1,0,0,0,0,0,yes\n",
+         "loads.csv:2:15: field progressive: \"yes\" is neither true nor false"},
         {header + "a,1,0,0,0,0,0\nb,1,0,0,0,0\n", "loads.csv:3:11: field Mxy: the row ends before this field"},
         {header + "a,1,0,0,0,0,0,7\n", "loads.csv:2:15: the row has more fields than the header"},
         {header + "a,1,x,0,0,0,0\n", "loads.csv:2:5: field Nyy: \"x\" is not a number"},

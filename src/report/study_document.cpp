@@ -1,0 +1,241 @@
+#include "model/version.hpp"
+#include "report/json_writer.hpp"
+#include "report/study_report.hpp"
+#include "report/study_words.hpp"
+
+namespace velmora::report {
+
+namespace {
+
+using namespace study;
+using model::LaminateStudyResult;
+using model::LoadCaseResult;
+using Shape = JsonWriter::Shape;
+
+template <typename Vector, std::size_t Count>
+void named(JsonWriter& json, std::string_view key, const Vector& values, const std::string_view (&keys)[Count]) {
+    json.key(key).begin_object(Shape::one_line);
+    for (std::size_t i = 0; i < Count; ++i) json.member(keys[i], values[static_cast<int>(i) + 1]);
+    json.end_object();
+}
+
+template <typename Matrix>
+void rows(JsonWriter& json, std::string_view key, const Matrix& matrix, int first_row, int first_column, int size) {
+    json.key(key).begin_array();
+    for (int i = first_row; i < first_row + size; ++i) {
+        json.begin_array(Shape::one_line);
+        for (int j = first_column; j < first_column + size; ++j) json.value(matrix[i][j]);
+        json.end_array();
+    }
+    json.end_array();
+}
+
+void moduli(JsonWriter& json, std::string_view key, const model::LaminateModuli& m) {
+    json.key(key).begin_object(Shape::one_line);
+    json.member("Ex", m.ex).member("Ey", m.ey).member("Gxy", m.gxy).member("nu_xy", m.nu_xy).member("nu_yx", m.nu_yx);
+    json.end_object();
+}
+
+// The laminate's stiffness, hygrothermal resultants and engineering constants.
+void laminate_constants(JsonWriter& json, const model::LaminateStiffness& stiffness,
+                        const model::EngineeringConstants& constants) {
+    rows(json, "A", stiffness.abd, 1, 1, 3);
+    rows(json, "B", stiffness.abd, 1, 4, 3);
+    rows(json, "D", stiffness.abd, 4, 4, 3);
+    rows(json, "abd_inverse", stiffness.abd_inverse, 1, 1, 6);
+    named(json, "thermal_resultants", stiffness.thermal_resultants, LOAD_KEYS);
+    named(json, "moisture_resultants", stiffness.moisture_resultants, LOAD_KEYS);
+    json.key("engineering_constants").begin_object();
+    json.key("in_plane").begin_object();
+    moduli(json, "curvature_free", constants.in_plane_curvature_free);
+    moduli(json, "curvature_restrained", constants.in_plane_curvature_restrained);
+    json.end_object();
+    json.key("flexural").begin_object();
+    moduli(json, "midplane_strain_free", constants.flexural_midplane_strain_free);
+    moduli(json, "midplane_strain_restrained", constants.flexural_midplane_strain_restrained);
+    json.end_object();
+    named(json, "thermal_expansion", constants.thermal_expansion, MIDPLANE_KEYS);
+    named(json, "moisture_expansion", constants.moisture_expansion, MIDPLANE_KEYS);
+    json.end_object();
+}
+
+void inputs(JsonWriter& json, const model::Study& study, const std::vector<LaminateStudyResult>& laminates) {
+    json.key("input").begin_object();
+    json.key("materials").begin_array();
+    for (const model::NamedMaterial& named_material : study.materials) {
+        const model::Material& p = named_material.material;
+        const model::Strengths& s = named_material.strengths;
+        json.begin_object(Shape::one_line);
+        json.member("name", named_material.name);
+        json.member("E1", p.e11).member("E2", p.e22).member("G12", p.g12).member("nu12", p.nu12);
+        json.member("alpha1", p.alpha11).member("alpha2", p.alpha22).member("beta1", p.beta11).member("beta2", p.beta22);
+        json.member("ply_thickness", p.thickness);
+        json.member("Xt", s.sig11_plus).member("Xc", s.sig11_minus).member("Yt", s.sig22_plus);
+        json.member("Yc", s.sig22_minus).member("S", s.sig12);
+        json.end_object();
+    }
+    json.end_array();
+    json.key("laminates").begin_array();
+    for (std::size_t l = 0; l < study.laminates.size(); ++l) {
+        const model::StudyLaminate& laminate = study.laminates[l];
+        const model::AnalysisCase& analysis = laminates[l].analysis;
+        const model::LaminateStiffness& stiffness = laminates[l].stiffness;
+        json.begin_object();
+        json.member("name", laminate.name);
+        json.key("layup");
+        if (laminate.notation.empty()) json.null(); else json.value(laminate.notation);
+        json.member("symmetric", laminate.symmetric);
+        json.member("ply_count", analysis.layup.ply_count);
+        json.member("total_thickness", analysis.layup.total_thickness);
+        json.key("plies").begin_array();
+        for (int k = 1; k <= analysis.layup.ply_count; ++k) {
+            const model::Ply& ply = analysis.layup.plies[k];
+            json.begin_object(Shape::one_line);
+            json.member("ply", k);
+            json.member("material", study.materials[static_cast<std::size_t>(ply.material - 1)].name);
+            json.member("angle_degrees", ply.angle_degrees);
+            json.member("thickness", analysis.material_of_ply(k).thickness);
+            json.member("z_lower", stiffness.z[k]).member("z_upper", stiffness.z[k + 1]);
+            json.end_object();
+        }
+        json.end_array();
+        json.end_object();
+    }
+    json.end_array();
+    const model::Environment& environment = study.environment;
+    json.key("environment").begin_object(Shape::one_line);
+    json.member("stress_free_temperature", environment.stress_free_temperature);
+    json.member("service_temperature", environment.service_temperature);
+    json.member("temperature_change", environment.delta_temperature);
+    json.member("moisture_change", environment.delta_moisture);
+    json.end_object();
+    json.key("criteria").begin_array(Shape::one_line);
+    for (const model::FailureCriterion criterion : study.criteria) json.value(criterion_key(criterion));
+    json.end_array();
+    json.member("ultimate_factor", study.ultimate_factor);
+    json.key("progressive").begin_object(Shape::one_line);
+    json.member("scheme", scheme_word(study.progressive.scheme));
+    json.member("degradation", study.progressive.degradation);
+    json.end_object();
+    json.key("load_cases").begin_array();
+    for (const model::LoadCase& load_case : study.load_cases) {
+        json.begin_object(Shape::one_line);
+        json.member("name", load_case.name);
+        for (int i = 1; i <= 6; ++i) json.member(LOAD_KEYS[i - 1], load_case.loads[i]);
+        json.member("ultimate_factor", load_case.ultimate_factor);
+        json.member("progressive", load_case.progressive);
+        json.end_object();
+    }
+    json.end_array();
+    json.end_object();
+}
+
+// A sequence to the last ply: its factors, margins, ending and events.
+void sequence(JsonWriter& json, const model::LoadCaseOutcomes& outcomes, const model::ProgressiveSummary& s,
+              float first_ply_factor, float ultimate_factor) {
+    json.key("progressive").begin_object();
+    json.member("ending", ending_word(s.ending));
+    json.member("first_ply_factor", first_ply_factor);
+    json.member("first_fibre_factor", s.first_fibre_factor);
+    json.member("last_ply_factor", s.last_ply_factor);
+    json.member("first_fibre_margin", model::margin_of_safety(s.first_fibre_factor, ultimate_factor));
+    json.member("last_ply_margin", model::margin_of_safety(s.last_ply_factor, ultimate_factor));
+    json.key("events").begin_array();
+    for (std::size_t e = 0; e < s.event_count; ++e) {
+        const model::ProgressiveEvent& event = outcomes.events[s.first_event + e];
+        json.begin_object();
+        json.member("event", static_cast<int>(e + 1));
+        json.member("factor", event.factor);
+        json.key("plies").begin_array(event.failure_count > 0 ? Shape::lines : Shape::one_line);
+        for (int f = 0; f < event.failure_count; ++f) {
+            const model::PlyFailure& failure = outcomes.failures[static_cast<std::size_t>(event.first_failure + f)];
+            json.begin_object(Shape::one_line);
+            json.member("ply", failure.ply).member("faces", faces_word(failure.faces));
+            json.member("mode", damage_word(failure.mode));
+            json.end_object();
+        }
+        json.end_array();
+        named(json, "strains_before", event.before, MIDPLANE_KEYS);
+        named(json, "strains_after", event.after, MIDPLANE_KEYS);
+        json.end_object();
+    }
+    json.end_array();
+    json.end_object();
+}
+
+// One result: on one line, or with its sequence below it.
+void result_entry(JsonWriter& json, const model::Study& study, const model::LoadCaseOutcomes& outcomes,
+                  std::size_t index, bool with_sequence) {
+    const std::size_t criteria = study.criteria.size();
+    const LoadCaseResult& r = outcomes.results[index];
+    const model::ProgressiveSummary& s = outcomes.progressive[index];
+    const model::LoadCase& load_case = study.load_cases[index / criteria];
+    with_sequence = with_sequence && s.followed;
+    json.begin_object(with_sequence ? Shape::lines : Shape::one_line);
+    json.member("load_case", load_case.name);
+    json.member("criterion", criterion_key(study.criteria[index % criteria]));
+    json.member("status", status_word(r.outcome));
+    json.member("reserve_factor", r.reserve_factor);  // null when no ply fails
+    json.member("margin_of_safety", r.margin);
+    if (fails(r)) json.member("ply", r.ply).member("face", face_word(r.face));
+    else json.key("ply").null().key("face").null();
+    json.key("mode");
+    if (r.mode == model::FailureMode::none || !fails(r)) json.null(); else json.value(mode_word(r.mode));
+    if (with_sequence) sequence(json, outcomes, s, r.reserve_factor, load_case.ultimate_factor);
+    json.end_object();
+}
+
+void envelope(JsonWriter& json, const model::LastPlyEnvelopeRequest& request,
+              const std::vector<model::LastPlyEnvelopePoint>& points) {
+    json.key("last_ply_envelope").begin_object();
+    json.member("criterion", criterion_key(request.criterion));
+    json.key("resultants").begin_array(Shape::one_line);
+    json.value(model::RESULTANT_NAMES[request.resultants.first]);
+    json.value(model::RESULTANT_NAMES[request.resultants.second]);
+    json.end_array();
+    json.key("points").begin_array();
+    for (const model::LastPlyEnvelopePoint& p : points) {
+        json.begin_object(Shape::one_line);
+        json.member("angle", p.angle_degrees);
+        json.member("first_ply_first", p.first_ply[0]).member("first_ply_second", p.first_ply[1]);
+        json.member("last_ply_first", p.last_ply[0]).member("last_ply_second", p.last_ply[1]);
+        json.member("events", p.events);
+        json.end_object();
+    }
+    json.end_array();
+    json.end_object();
+}
+
+}  // namespace
+
+void write_study_document(std::ostream& out, const StudyReport& report) {
+    const model::Study& study = report.study;
+    JsonWriter json(out);
+    json.begin_object();
+    json.member("program", "VELMORA");
+    json.member("version", model::PROGRAM_VERSION);
+    json.member("analysis", "first_ply_failure_under_load_cases");
+    json.member("case_file", report.case_file);
+    inputs(json, study, report.laminates);
+    json.key("laminates").begin_array();
+    for (std::size_t l = 0; l < report.laminates.size(); ++l) {
+        const LaminateStudyResult& laminate = report.laminates[l];
+        json.begin_object();
+        json.member("name", study.laminates[l].name);
+        laminate_constants(json, laminate.stiffness, laminate.constants);
+        json.key("governing");
+        if (laminate.governing) result_entry(json, study, laminate.cases, *laminate.governing, false);
+        else json.null();
+        json.key("results").begin_array();
+        for (std::size_t i = 0; i < laminate.cases.results.size(); ++i)
+            result_entry(json, study, laminate.cases, i, true);
+        json.end_array();
+        if (study.last_ply_envelope) envelope(json, *study.last_ply_envelope, laminate.envelope);
+        json.end_object();
+    }
+    json.end_array();
+    json.end_object();
+    json.finish();
+}
+
+}  // namespace velmora::report
