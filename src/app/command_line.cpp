@@ -19,9 +19,9 @@ constexpr const char* USAGE =
 
 constexpr const char* DESCRIPTION =
     "Predicts the first-ply failure of a fibre-composite laminate. Without a command the program\n"
-    "asks its questions on standard output and reads the answers, one per line, from standard\n"
-    "input (a terminal or a pipe). The data files PROPERTY, FSTRS.DAT and LAMINATE are read and\n"
-    "written, and the result files written, in the current folder unless -C names another.\n"
+    "asks its questions on standard output and reads the answers, one per line, from\n"
+    "standard input (a terminal or a pipe). The data files PROPERTY, FSTRS.DAT and LAMINATE are\n"
+    "read and written, and the result files written, in the current folder unless -C names another.\n"
     "\n"
     "'velmora analyse CASE.toml' checks the laminates of a case file against its load cases under\n"
     "every criterion it names, without questions: reserve factors and margins of safety on the\n"
