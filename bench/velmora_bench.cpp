@@ -16,6 +16,9 @@
 //                                   criteria, on every processor (without output)
 //   analyse / count                 app::run_analyse on a case file whose load cases come from
 //                                   a table: reading, analysis and both result files on disk
+//   progressive / criterion         one load case followed to the last ply, 60 plies
+//   last-ply envelope               361 directions followed to the last ply, 60 plies, Tsai-Wu,
+//                                   on every processor
 //
 // Every benchmark reports "allocations": the heap allocations per iteration,
 // counted by the global operator new of this program. The analysis itself
@@ -25,6 +28,7 @@
 #include "app/analyse.hpp"
 #include "app/run_sequence.hpp"
 #include "failure/load_case_set.hpp"
+#include "failure/progressive.hpp"
 #include "failure/work_pool.hpp"
 #include "failure/criteria_at_unit_loads.hpp"
 #include "failure/criteria_envelopes.hpp"
@@ -479,6 +483,41 @@ void analyse_whole_run(benchmark::State& state) {
     allocations.report(state);
 }
 BENCHMARK(analyse_whole_run)->Name("analyse")->ArgName("count")->Arg(100000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------------------
+// Progressive failure.
+
+void progressive(benchmark::State& state) {
+    const model::AnalysisCase analysis = quasi_isotropic(model::MAX_PLIES, criterion_of(state));
+    const AllocationCount allocations;
+    for (auto _ : state) {
+        const model::ProgressiveResult result =
+            failure::progressive_failure(analysis, analysis.criterion, analysis.unit_loads, {});
+        benchmark::DoNotOptimize(result.last_ply_factor);
+    }
+    allocations.report(state);
+}
+BENCHMARK(progressive)
+    ->ArgName("criterion")
+    ->Arg(static_cast<int>(model::FailureCriterion::maximum_stress))
+    ->Arg(static_cast<int>(model::FailureCriterion::tsai_hill))
+    ->Arg(static_cast<int>(model::FailureCriterion::tsai_wu))
+    ->Unit(benchmark::kMillisecond);
+
+void last_ply_envelope(benchmark::State& state) {
+    const model::AnalysisCase analysis = quasi_isotropic(model::MAX_PLIES, model::FailureCriterion::tsai_wu);
+    model::LastPlyEnvelopeRequest request;
+    request.resultants = {1, 2};
+    failure::WorkPool& pool = work_pool();
+    const AllocationCount allocations;
+    for (auto _ : state) {
+        const std::vector<model::LastPlyEnvelopePoint> points =
+            failure::last_ply_envelope(analysis, request, {}, pool);
+        benchmark::DoNotOptimize(points.data());
+    }
+    allocations.report(state);
+}
+BENCHMARK(last_ply_envelope)->Name("last-ply_envelope")->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
