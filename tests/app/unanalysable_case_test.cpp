@@ -88,4 +88,45 @@ TEST(ImpossibleMaterial, APropertyFileWithAnEmptyFieldIsNotUsed) {
     EXPECT_TRUE(std::filesystem::exists(folder / "Answer.txt"));
 }
 
+// Strengths whose Tsai-Wu coefficients single precision cannot hold end a
+// Tsai-Wu run in either mode with a message naming the material, where they
+// gave a wrong factor (3e22) or claimed that no ply fails (1e23, 1e-20).
+TEST(ExtremeStrengths, EndATsaiWuRunNamingTheMaterialAndTheCause) {
+    const struct {
+        const char* strengths;
+        const char* cause;
+    } cases[] = {
+        {"3e22 3e22 3e22 3e22 3e22", "F11 underflows"},
+        {"1e23 1e23 1e23 1e23 1e23", "F11 underflows"},
+        {"1e-20 1e-20 1e-20 1e-20 1e-20", "F11 overflows"},
+        {"1500e6 1500e6 40e6 246e6 1e23", "F66 underflows"},
+    };
+    const struct {
+        const char* name;
+        const char* mode;
+        const char* loads;
+        const char* result_file;
+    } modes[] = {
+        {"mode 1", "1\n", "1 0 0 0 0 0\ny\n", "Answer.txt"},
+        {"mode 2", "2\n", "1\n2\n", "Envelop.txt"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& mode : modes) {
+            SCOPED_TRACE(std::string(c.strengths) + ", " + mode.name);
+            const auto folder = make_scratch_folder("extreme-strengths");
+            const auto run = run_velmora(folder, std::string(mode.mode) +
+                                                     "n\n1\n1.81e11 1.03e10 0.28 7.17e9\n0 2.25e-5\n0 6e-3\n1.25e-4\ny\n"
+                                                     "n\n" + c.strengths + "\ny\n"
+                                                     "n\nn\n2\n1 0\n1 90\ny\n" +
+                                                     mode.loads + "20\n20\n0\ny\n3\n\n");
+            EXPECT_EQ(run.exit_status, 1);
+            EXPECT_EQ(run.err, std::string("velmora: the strengths of material 1 are outside the range the Tsai-Wu "
+                                           "coefficients can hold (") +
+                                   c.cause + " single precision); the case cannot be analysed\n");
+            EXPECT_FALSE(std::filesystem::exists(folder / mode.result_file));
+            EXPECT_FALSE(std::filesystem::exists(folder / "Answer.json"));
+        }
+    }
+}
+
 }  // namespace
