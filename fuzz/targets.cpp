@@ -301,12 +301,22 @@ void check_reader(std::string_view file_name, const std::string& content, const 
         throw Finding(std::string(file_name) + " saved does not read back to the same case");
 }
 
+// One reader's run on the input: loaded in a folder of its own (see
+// run_file_reader), then checked by check_reader.
+template <typename Load, typename Save, typename Same>
+Loaded read_and_check(std::string_view file_name, const std::uint8_t* data, std::size_t size, Load load, Save save,
+                      Same same) {
+    Loaded loaded;
+    run_file_reader(file_name, data, size, [&](const fs::path& folder) { loaded = load(folder); });
+    check_reader(file_name, as_text(data, size), loaded, load, save, same);
+    return loaded;
+}
+
 bool same_bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
 }  // namespace
 
 int property_file_reader(const std::uint8_t* data, std::size_t size) {
-    const std::string content = as_text(data, size);
     const auto load = [](const fs::path& folder) {
         Loaded loaded;
         loaded.content = load_guarded(
@@ -326,9 +336,7 @@ int property_file_reader(const std::uint8_t* data, std::size_t size) {
         }
         return true;
     };
-    Loaded loaded;
-    run_file_reader(input::PROPERTY_FILE, data, size, [&](const fs::path& folder) { loaded = load(folder); });
-    check_reader(input::PROPERTY_FILE, content, loaded, load, input::save_property_file, same);
+    const Loaded loaded = read_and_check(input::PROPERTY_FILE, data, size, load, input::save_property_file, same);
     if (loaded.failed || loaded.content != input::FileContent::readable) return 0;
     if (loaded.analysis.material_count < 1 || loaded.analysis.material_count > model::MAX_MATERIALS)
         throw Finding("PROPERTY read with a material count outside 1 to 5");
@@ -341,7 +349,6 @@ int property_file_reader(const std::uint8_t* data, std::size_t size) {
 }
 
 int strength_file_reader(const std::uint8_t* data, std::size_t size) {
-    const std::string content = as_text(data, size);
     const auto same = [](const model::AnalysisCase& a, const model::AnalysisCase& b) {
         for (int i = 1; i <= a.material_count; ++i) {
             const model::Strengths& x = a.strengths[i];
@@ -361,9 +368,7 @@ int strength_file_reader(const std::uint8_t* data, std::size_t size) {
                 "FSTRS.DAT", [&] { return input::load_strength_file(loaded.analysis, folder); }, loaded.failed);
             return loaded;
         };
-        Loaded loaded;
-        run_file_reader(input::STRENGTH_FILE, data, size, [&](const fs::path& folder) { loaded = load(folder); });
-        check_reader(input::STRENGTH_FILE, content, loaded, load, input::save_strength_file, same);
+        const Loaded loaded = read_and_check(input::STRENGTH_FILE, data, size, load, input::save_strength_file, same);
         if (loaded.failed || loaded.content != input::FileContent::readable) continue;
         for (int i = 1; i <= materials; ++i) {
             const model::Strengths& s = loaded.analysis.strengths[i];
@@ -375,7 +380,6 @@ int strength_file_reader(const std::uint8_t* data, std::size_t size) {
 }
 
 int laminate_file_reader(const std::uint8_t* data, std::size_t size) {
-    const std::string content = as_text(data, size);
     const auto load = [](const fs::path& folder) {
         Loaded loaded;
         loaded.analysis.material_count = model::MAX_MATERIALS;
@@ -393,9 +397,7 @@ int laminate_file_reader(const std::uint8_t* data, std::size_t size) {
                 return false;
         return true;
     };
-    Loaded loaded;
-    run_file_reader(input::LAMINATE_FILE, data, size, [&](const fs::path& folder) { loaded = load(folder); });
-    check_reader(input::LAMINATE_FILE, content, loaded, load, input::save_laminate_file, same);
+    const Loaded loaded = read_and_check(input::LAMINATE_FILE, data, size, load, input::save_laminate_file, same);
     if (loaded.failed || loaded.content != input::FileContent::readable) return 0;
     const model::Layup& layup = loaded.analysis.layup;
     if (layup.ply_count < 1 || layup.ply_count > model::MAX_PLIES)

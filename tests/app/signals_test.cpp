@@ -20,20 +20,13 @@ namespace {
 namespace fs = std::filesystem;
 using velmora::testing::ChildProcess;
 using velmora::testing::folder_picture;
-using velmora::testing::make_scratch_folder;
+using velmora::testing::folder_with_examples;
 using velmora::testing::read_file;
 using velmora::testing::write_file;
 
 // The example session read from the example data files, in either mode.
 const std::string MODE_1 = "1\ny\ny\ny\ny\ny\ny\n1 0 0 0 0 0\ny\n177\n21\n0.5\ny\n3\n\n";
 const std::string MODE_2 = "2\ny\ny\ny\ny\ny\ny\n1\n6\n177\n21\n0.5\ny\n3\n\n";
-
-fs::path folder_with_examples(const std::string& name) {
-    const fs::path folder = make_scratch_folder(name);
-    for (const char* file : {"PROPERTY", "FSTRS.DAT", "LAMINATE"})
-        fs::copy_file(fs::path(VELMORA_EXAMPLES_DIR) / file, folder / file);
-    return folder;
-}
 
 // The program, its save of `held` kept in progress until a signal comes.
 ChildProcess::Options holding_the_save_of(const fs::path& folder, const std::string& held) {
