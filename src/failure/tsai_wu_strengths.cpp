@@ -2,6 +2,7 @@
 
 #include "failure/face_criteria.hpp"
 #include "model/error.hpp"
+#include "model/one_based.hpp"
 
 #include <cmath>
 
@@ -46,8 +47,12 @@ std::optional<TsaiWuStrengthFault> tsai_wu_strength_fault(const model::Strengths
 
 std::optional<TsaiWuStrengthFault> first_tsai_wu_strength_fault(const model::Layup& layup,
                                                                 const model::StrengthTable& strengths) {
+    // Each material once, however many plies it has.
+    model::OneBased<bool, model::MAX_MATERIALS> checked{};
     for (int ply = 1; ply <= layup.ply_count; ++ply) {
         const int material = layup.plies[ply].material;
+        if (checked[material]) continue;
+        checked[material] = true;
         if (const auto fault = tsai_wu_strength_fault(strengths[material], material)) return fault;
     }
     return std::nullopt;
