@@ -1,6 +1,7 @@
 #include "app/analyse.hpp"
 
 #include "failure/load_case_set.hpp"
+#include "failure/tsai_wu_strengths.hpp"
 #include "input/case_file.hpp"
 #include "input/case_file_error.hpp"
 #include "mechanics/engineering_constants.hpp"
@@ -35,6 +36,18 @@ std::string_view bare(const model::Error& error) {
 bool same_file(const fs::path& output, const fs::path& input) {
     std::error_code error;
     return fs::equivalent(output, input, error) && !error;
+}
+
+// A Tsai-Wu analysis of the laminate needs strengths its single-precision
+// coefficients can hold, as in the dialogue.
+void require_tsai_wu_strengths(const model::Study& study, const model::AnalysisCase& analysis) {
+    const bool tsai_wu = std::find(study.criteria.begin(), study.criteria.end(), model::FailureCriterion::tsai_wu) !=
+                             study.criteria.end() ||
+                         (study.last_ply_envelope && study.last_ply_envelope->criterion == model::FailureCriterion::tsai_wu);
+    if (!tsai_wu) return;
+    if (const auto fault = failure::first_tsai_wu_strength_fault(analysis.layup, analysis.strengths))
+        throw model::UnanalysableCase(failure::describe(
+            *fault, "material \"" + study.materials[static_cast<std::size_t>(fault->material - 1)].name + "\""));
 }
 
 }  // namespace
@@ -87,6 +100,7 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
             model::LaminateStudyResult& result = laminates.emplace_back();
             result.analysis = model::analysis_case_of(study, laminate);
             result.stiffness = mechanics::laminate_stiffness(result.analysis);
+            require_tsai_wu_strengths(study, result.analysis);
             result.constants = mechanics::engineering_constants(result.analysis, result.stiffness);
             result.cases = failure::load_case_outcomes(result.analysis, result.stiffness, study.load_cases,
                                                        study.criteria, study.progressive, pool);

@@ -3,6 +3,7 @@
 #include "failure/criterion.hpp"
 #include "failure/finite_state.hpp"
 #include "failure/prepared_criterion.hpp"
+#include "failure/tsai_wu_strengths.hpp"
 #include "mechanics/face_stresses.hpp"
 #include "mechanics/laminate_response.hpp"
 #include "model/error.hpp"
@@ -149,6 +150,7 @@ private:
 
 model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis,
                                        const model::LaminateStiffness& stiffness) {
+    require_tsai_wu_strengths(analysis);
     const model::LaminateResponse residual = mechanics::laminate_response(
         analysis.layup, stiffness, model::LoadVector{}, mechanics::hygrothermal_loading(analysis.environment, stiffness));
     if (!detail::all_finite(residual, analysis.layup.ply_count))

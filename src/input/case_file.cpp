@@ -4,6 +4,7 @@
 #include "input/case_file_error.hpp"
 #include "input/layup_notation.hpp"
 #include "input/load_case_table.hpp"
+#include "mechanics/material_check.hpp"
 #include "model/criteria_results.hpp"
 #include "text/real_text.hpp"
 
@@ -215,17 +216,25 @@ model::NamedMaterial read_material(const Table& table, std::string name) {
     s.sig22_plus = table.real("Yt");
     s.sig22_minus = table.real("Yc");
     s.sig12 = table.real("S");
-    for (const auto& [key, value] : {std::pair<std::string_view, float>{"E1", m.e11}, {"E2", m.e22}, {"G12", m.g12},
-                                     {"ply_thickness", m.thickness}, {"Xt", s.sig11_plus}, {"Xc", s.sig11_minus},
+    // The moduli, Poisson ratio and thickness as every route checks them.
+    if (const auto fault = mechanics::material_fault(m, 1)) {
+        using Property = mechanics::MaterialFault::Property;
+        const std::string_view key = fault->property == Property::e11    ? "E1"
+                                     : fault->property == Property::e22  ? "E2"
+                                     : fault->property == Property::nu12 ? "nu12"
+                                     : fault->property == Property::g12  ? "G12"
+                                                                          : "ply_thickness";
+        table.fail_at(key, fault->problem == mechanics::MaterialFault::Problem::too_large_for_the_moduli
+                               ? "its square must be below E1/E2 (the stiffness is otherwise not positive definite)"
+                           : key == "nu12" ? "must be finite"
+                                           : "must be positive and finite");
+    }
+    for (const auto& [key, value] : {std::pair<std::string_view, float>{"Xt", s.sig11_plus}, {"Xc", s.sig11_minus},
                                      {"Yt", s.sig22_plus}, {"Yc", s.sig22_minus}, {"S", s.sig12}})
         require(positive_finite(value), table, key, "must be positive and finite");
-    for (const auto& [key, value] : {std::pair<std::string_view, float>{"nu12", m.nu12}, {"alpha1", m.alpha11},
-                                     {"alpha2", m.alpha22}, {"beta1", m.beta11}, {"beta2", m.beta22}})
+    for (const auto& [key, value] : {std::pair<std::string_view, float>{"alpha1", m.alpha11}, {"alpha2", m.alpha22},
+                                     {"beta1", m.beta11}, {"beta2", m.beta22}})
         require(std::isfinite(value), table, key, "must be finite");
-    // A stiffness that is not positive definite: nu12 nu21 = nu12^2 E2/E1 must stay below 1.
-    const double nu = m.nu12;
-    require(nu * nu < static_cast<double>(m.e11) / static_cast<double>(m.e22), table, "nu12",
-            "its square must be below E1/E2 (the stiffness is otherwise not positive definite)");
     return named;
 }
 

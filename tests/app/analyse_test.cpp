@@ -244,6 +244,12 @@ TEST(Analyse, BadInputEndsWithAMessageAndWritesNothing) {
         {"an output that would replace the load-case table",
          "load_case_file = \"case.results.csv\"\n" + CASE, "analyse case.toml", 2,
          "velmora: the result file ./case.results.csv would replace the input case.results.csv"},
+        {"strengths the Tsai-Wu coefficients cannot hold",
+         std::string(CASE).replace(CASE.find("Xt = 1500e6\nXc = 1500e6\nYt = 40e6\nYc = 246e6\nS = 68e6"), 53,
+                                   "Xt = 1e23\nXc = 1e23\nYt = 1e23\nYc = 1e23\nS = 1e23"),
+         "analyse case.toml", 1,
+         "velmora: laminate quasi: the strengths of material \"carbon\" are outside the range the Tsai-Wu "
+         "coefficients can hold (F11 underflows single precision)"},
         {"a laminate that cannot be inverted",
          std::string(CASE).replace(CASE.find("ply_thickness = 0.125e-3"), 24, "ply_thickness = 1e-30"),
          "analyse case.toml", 1, "velmora: laminate quasi: the laminate stiffness matrix [ABD] cannot be inverted"},
