@@ -21,7 +21,7 @@
 #include "app/run_sequence.hpp"
 #include "failure/criteria_at_unit_loads.hpp"
 #include "failure/criteria_envelopes.hpp"
-#include "failure/criterion.hpp"
+#include "failure/criterion_run.hpp"
 #include "failure/failure_envelope.hpp"
 #include "failure/first_ply_failure.hpp"
 #include "mechanics/engineering_constants.hpp"
@@ -142,7 +142,7 @@ model::AnalysisCase quasi_isotropic(int plies, model::FailureCriterion criterion
 }
 
 model::FailureCriterion criterion_of(const benchmark::State& state) {
-    return static_cast<model::FailureCriterion>(state.range(0));
+    return model::FailureCriterion{static_cast<int>(state.range(0))};
 }
 
 // An output stream into a fixed buffer, rewound for each iteration, so that
@@ -223,9 +223,9 @@ void envelope(benchmark::State& state) {
 }
 BENCHMARK(envelope)
     ->ArgName("criterion")
-    ->Arg(static_cast<int>(model::FailureCriterion::maximum_stress))
-    ->Arg(static_cast<int>(model::FailureCriterion::tsai_hill))
-    ->Arg(static_cast<int>(model::FailureCriterion::tsai_wu))
+    ->Arg(model::FailureCriterion::maximum_stress.number)
+    ->Arg(model::FailureCriterion::tsai_hill.number)
+    ->Arg(model::FailureCriterion::tsai_wu.number)
     ->Unit(benchmark::kMillisecond);
 
 void envelopes_of_every_criterion(benchmark::State& state) {
@@ -279,8 +279,8 @@ void envelope_file(benchmark::State& state) {
 BENCHMARK(envelope_file)
     ->Name("Envelop.txt")
     ->ArgName("criterion")
-    ->Arg(static_cast<int>(model::FailureCriterion::maximum_stress))
-    ->Arg(static_cast<int>(model::FailureCriterion::tsai_wu));
+    ->Arg(model::FailureCriterion::maximum_stress.number)
+    ->Arg(model::FailureCriterion::tsai_wu.number);
 
 // The three criteria's envelopes of the 60-ply laminate, Tsai-Wu chosen.
 struct ThreeEnvelopes {
@@ -324,7 +324,7 @@ void answer_json(benchmark::State& state) {
     analysis.mode = model::AnalysisMode::unit_loads;
     const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
     const model::FirstPlyResult result = failure::first_ply_failure(analysis, stiffness);
-    const model::CriteriaAtUnitLoads criteria = failure::criteria_at_unit_loads(analysis, result);
+    const failure::CriteriaAtUnitLoads criteria = failure::criteria_at_unit_loads(analysis, result);
     const model::EngineeringConstants constants = mechanics::engineering_constants(analysis, stiffness);
     const model::PlyStrains strains = mechanics::ply_strains(analysis.layup, result.at_failure);
     bench_result_file(state, [&](std::ostream& out) {

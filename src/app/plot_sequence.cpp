@@ -1,5 +1,6 @@
 #include "app/plot_sequence.hpp"
 
+#include "app/errors.hpp"
 #include "files/input_file.hpp"
 #include "model/error.hpp"
 #include "plot/comparison_figure.hpp"
@@ -13,12 +14,12 @@ namespace velmora::app {
 
 namespace {
 
-constexpr const char* PROGRAM = "velmora-plot: ";
+constexpr std::string_view PROGRAM = "velmora-plot";
 
 // A table that cannot be used; the message names the file.
 class BadInput : public model::Error {
 public:
-    explicit BadInput(const std::string& message) : model::Error(PROGRAM + message, BAD_INPUT) {}
+    explicit BadInput(const std::string& message) : model::Error(model::ErrorKind::unusable_input, message) {}
 };
 
 plot::EnvelopeTable read_table(const std::filesystem::path& path) {
@@ -80,12 +81,7 @@ int run_plot(const PlotRequest& request, std::ostream& err) {
         const plot::Figure figure = plot::comparison_figure(tables, request.criterion, request.title);
         report::write_result_file(request.output, [&](std::ostream& out) { plot::write_svg(out, figure); });
     } catch (const model::Error& error) {
-        // A result file's message names the program that writes it.
-        std::string message = error.what();
-        const std::string velmora = "velmora: ";
-        if (message.starts_with(velmora)) message = PROGRAM + message.substr(velmora.size());
-        err << message << '\n';
-        return error.exit_status();
+        return report_error(err, PROGRAM, error);
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "app/run_sequence.hpp"
 
+#include "app/errors.hpp"
 #include "failure/criteria_at_unit_loads.hpp"
 #include "failure/criteria_envelopes.hpp"
 #include "failure/failure_envelope.hpp"
@@ -21,10 +22,12 @@ namespace velmora::app {
 
 namespace {
 
+constexpr std::string_view PROGRAM = "velmora";
+
 // "Answer.json": every result of a mode 1 run at full precision.
 void write_answer_json(const std::filesystem::path& folder, const model::AnalysisCase& analysis,
                        const model::LaminateStiffness& stiffness, const model::FirstPlyResult& result) {
-    const model::CriteriaAtUnitLoads criteria = failure::criteria_at_unit_loads(analysis, result);
+    const failure::CriteriaAtUnitLoads criteria = failure::criteria_at_unit_loads(analysis, result);
     const model::EngineeringConstants constants = mechanics::engineering_constants(analysis, stiffness);
     const model::PlyStrains strains = mechanics::ply_strains(analysis.layup, result.at_failure);
     report::write_result_file(folder / report::ANSWER_JSON_FILE_NAME, [&](std::ostream& out) {
@@ -58,9 +61,12 @@ void run_unit_loads(text::Console& console, const std::filesystem::path& folder,
 void run_envelope(text::Console& console, const std::filesystem::path& folder,
                   const model::AnalysisCase& analysis, const model::LaminateStiffness& stiffness) {
     const model::EnvelopeResult envelope = failure::failure_envelope(analysis, stiffness);
-    if (envelope.residual_failure) {
+    switch (envelope.status) {
+    case model::EnvelopeResult::Status::residual_failure:
         report::write_residual_failure(console.out, analysis.criterion);
         return;
+    case model::EnvelopeResult::Status::unanalysable: throw model::UnanalysableCase(envelope.unanalysable_cause);
+    case model::EnvelopeResult::Status::found: break;
     }
     console.out.flush();
     report::write_result_file(folder / report::ENVELOPE_FILE_NAME, [&](std::ostream& out) {
@@ -82,13 +88,15 @@ void run_envelope(text::Console& console, const std::filesystem::path& folder,
 bool console_written(text::Console& console) {
     console.out.flush();
     if (console.out) return true;
-    console.err << "velmora: standard output could not be written; what the console shows is incomplete\n";
+    console.err << PROGRAM << ": standard output could not be written; what the console shows is incomplete\n";
     return false;
 }
 
 }  // namespace
 
-int run_program(text::Console& console, const std::filesystem::path& folder) {
+int run_program(text::Console& streams, const std::filesystem::path& folder) {
+    // Warnings on the way name the program too.
+    text::Console console{streams.in, streams.out, streams.err, PROGRAM};
     input::write_banner(console.out);
     try {
         const model::AnalysisCase analysis = input::ask_analysis_case(console, folder);
@@ -99,8 +107,7 @@ int run_program(text::Console& console, const std::filesystem::path& folder) {
         }
     } catch (const model::Error& error) {
         console.out.flush();
-        console.err << error.what() << '\n';
-        return error.exit_status();
+        return report_error(console.err, PROGRAM, error);
     }
     if (!console_written(console)) return 1;
     text::pause_for_enter(console);

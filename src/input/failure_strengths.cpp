@@ -84,7 +84,7 @@ void enter_failure_strengths(model::AnalysisCase& analysis, text::Console& conso
     }
     while (!confirm_block(console, analysis, echo_failure_strengths, WrongAnswer::repeat_echo))
         type_failure_strengths(analysis, console);
-    save_strength_file(analysis, data_folder, console.err);
+    if (const auto warning = save_strength_file(analysis, data_folder)) text::warn(console, *warning);
 }
 
 }  // namespace velmora::input

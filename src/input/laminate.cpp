@@ -148,7 +148,7 @@ void enter_laminate(model::AnalysisCase& analysis, text::Console& console,
         type_laminate(analysis, console);
         analysis.layup.total_thickness = laminate_thickness(analysis);
     }
-    save_laminate_file(analysis, data_folder, console.err);
+    if (const auto warning = save_laminate_file(analysis, data_folder)) text::warn(console, *warning);
 }
 
 }  // namespace velmora::input

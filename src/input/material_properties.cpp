@@ -91,7 +91,7 @@ void enter_material_properties(model::AnalysisCase& analysis, text::Console& con
     // "N" leads to the keyboard, not back to the file.
     while (!confirm_block(console, analysis, echo_material_properties, WrongAnswer::repeat_echo))
         type_material_properties(analysis, console);
-    save_property_file(analysis, data_folder, console.err);
+    if (const auto warning = save_property_file(analysis, data_folder)) text::warn(console, *warning);
 }
 
 }  // namespace velmora::input

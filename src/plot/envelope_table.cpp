@@ -1,5 +1,6 @@
 #include "plot/envelope_table.hpp"
 
+#include "criteria/criteria_table.hpp"
 #include "model/limits.hpp"
 #include "text/shortest_real.hpp"
 
@@ -17,16 +18,13 @@ using model::FailureMode;
 
 namespace {
 
-constexpr FailureCriterion ALL_CRITERIA[] = {FailureCriterion::maximum_stress, FailureCriterion::tsai_hill,
-                                             FailureCriterion::tsai_wu};
-constexpr FailureMode ALL_MODES[] = {FailureMode::fiber, FailureMode::matrix, FailureMode::shear};
 constexpr PointStatus ALL_STATUSES[] = {PointStatus::fails, PointStatus::residual, PointStatus::unanalysable};
 
 // A table line is at most a few hundred characters; anything much longer is
 // not one, and is not read to its end.
 constexpr std::size_t MAX_LINE = 4096;
 
-bool has_mode_column(FailureCriterion criterion) { return criterion == FailureCriterion::maximum_stress; }
+bool has_mode_column(FailureCriterion criterion) { return !criteria::row_of(criterion).modes.empty(); }
 
 // The field names of one criterion's group, without the key.
 std::vector<std::string> group_fields(FailureCriterion criterion, const model::ResultantPair& resultants) {
@@ -57,11 +55,12 @@ std::optional<float> direction_of(const model::EnvelopePoint& point) {
 
 void write_cells(std::ostream& out, FailureCriterion criterion, const CriterionEnvelope& envelope, int k) {
     const bool mode_column = has_mode_column(criterion);
-    if (envelope.status != CriterionEnvelope::Status::found) {
+    using Status = model::EnvelopeResult::Status;
+    if (envelope.envelope.status != Status::found) {
         // No directions at all: only the status says why.
         out << ",,,,," << (mode_column ? "," : "")
-            << status_word(envelope.status == CriterionEnvelope::Status::residual_failure ? PointStatus::residual
-                                                                                           : PointStatus::unanalysable);
+            << status_word(envelope.envelope.status == Status::residual_failure ? PointStatus::residual
+                                                                                 : PointStatus::unanalysable);
         return;
     }
     const model::EnvelopePoint& point = envelope.envelope.points[k];
@@ -75,7 +74,7 @@ void write_cells(std::ostream& out, FailureCriterion criterion, const CriterionE
     if (fails) {
         out << ',' << number_text(point.first_value) << ',' << number_text(point.second_value) << ','
             << point.failed_ply;
-        if (mode_column) out << ',' << failure_mode_word(point.failure_mode);
+        if (mode_column) out << ',' << failure_mode_word(criterion, point.failure_mode);
     } else {
         out << ",,," << (mode_column ? "," : "");
     }
@@ -145,7 +144,7 @@ std::optional<int> integer_of(std::string_view cell) {
 // same two different resultants.
 struct Header {
     model::ResultantPair resultants;
-    std::array<FailureCriterion, 3> order{};
+    std::array<FailureCriterion, criteria::CRITERION_COUNT> order{};
     std::size_t columns = 0;
 };
 
@@ -156,8 +155,8 @@ std::optional<int> resultant_named(std::string_view name) {
 }
 
 std::optional<FailureCriterion> criterion_of_angle_column(std::string_view cell) {
-    for (const FailureCriterion criterion : ALL_CRITERIA)
-        if (cell == std::string(criterion_key(criterion)) + "_angle") return criterion;
+    for (const criteria::CriterionRow& row : criteria::CRITERIA)
+        if (cell == std::string(row.column_key) + "_angle") return row.criterion;
     return std::nullopt;
 }
 
@@ -177,7 +176,7 @@ Header read_header(std::string_view line) {
     Header header;
     header.resultants = {*first, *second};
     std::size_t column = 1;
-    for (std::size_t group = 0; group < 3; ++group) {
+    for (std::size_t group = 0; group < header.order.size(); ++group) {
         const std::optional<FailureCriterion> criterion =
             column < cells.size() ? criterion_of_angle_column(cells[column]) : std::nullopt;
         if (!criterion) throw not_a_table;
@@ -233,14 +232,18 @@ public:
             point.second = real(second, key + "_" + std::string(model::RESULTANT_NAMES[resultants_.second]));
             point.ply = ply_number(ply, key + "_ply");
             if (mode_column) {
+                const criteria::CriterionRow& row = criteria::row_of(criterion);
                 bool known_mode = false;
-                for (const FailureMode m : ALL_MODES) {
-                    if (mode == failure_mode_word(m)) {
-                        point.mode = m;
+                std::string words;
+                for (const criteria::ModeName& name : row.modes) {
+                    if (mode == name.word) {
+                        point.mode = name.mode;
                         known_mode = true;
                     }
+                    words += words.empty() ? "" : &name == &row.modes.back() ? " or " : ", ";
+                    words += name.word;
                 }
-                if (!known_mode) fail(key + "_mode is " + quoted(mode) + ", not FIBER, MATRIX or SHEAR");
+                if (!known_mode) fail(key + "_mode is " + quoted(mode) + ", not " + words);
             }
             break;
         case PointStatus::residual:
@@ -279,32 +282,13 @@ private:
 
 }  // namespace
 
-std::string_view criterion_key(FailureCriterion criterion) {
-    switch (criterion) {
-    case FailureCriterion::maximum_stress: return "max_stress";
-    case FailureCriterion::tsai_hill: return "tsai_hill";
-    case FailureCriterion::tsai_wu: return "tsai_wu";
-    }
-    return "";
-}
+std::string_view criterion_key(FailureCriterion criterion) { return criteria::row_of(criterion).column_key; }
 
-std::string_view criterion_title(FailureCriterion criterion) {
-    switch (criterion) {
-    case FailureCriterion::maximum_stress: return "Maximum stress";
-    case FailureCriterion::tsai_hill: return "Tsai-Hill";
-    case FailureCriterion::tsai_wu: return "Tsai-Wu";
-    }
-    return "";
-}
+std::string_view criterion_title(FailureCriterion criterion) { return criteria::row_of(criterion).title; }
 
-std::string_view failure_mode_word(FailureMode mode) {
-    switch (mode) {
-    case FailureMode::fiber: return "FIBER";
-    case FailureMode::matrix: return "MATRIX";
-    case FailureMode::shear: return "SHEAR";
-    case FailureMode::none: return "";
-    }
-    return "";
+std::string_view failure_mode_word(FailureCriterion criterion, FailureMode mode) {
+    const criteria::ModeName* name = criteria::mode_name(criteria::row_of(criterion), mode);
+    return name != nullptr ? name->word : std::string_view();
 }
 
 std::string_view status_word(PointStatus status) {
@@ -316,7 +300,7 @@ std::string_view status_word(PointStatus status) {
     return "";
 }
 
-std::vector<std::string> envelope_table_columns(const std::array<FailureCriterion, 3>& order,
+std::vector<std::string> envelope_table_columns(std::span<const FailureCriterion> order,
                                                 const model::ResultantPair& resultants) {
     std::vector<std::string> columns{"point"};
     for (const FailureCriterion criterion : order)
@@ -326,9 +310,9 @@ std::vector<std::string> envelope_table_columns(const std::array<FailureCriterio
 }
 
 void write_envelope_table(std::ostream& out, const model::ResultantPair& resultants,
-                          const std::array<CriterionEnvelope, 3>& envelopes) {
-    const std::array<FailureCriterion, 3> order{envelopes[0].criterion, envelopes[1].criterion,
-                                                envelopes[2].criterion};
+                          std::span<const CriterionEnvelope> envelopes) {
+    std::vector<FailureCriterion> order;
+    for (const CriterionEnvelope& envelope : envelopes) order.push_back(envelope.criterion);
     const std::vector<std::string> columns = envelope_table_columns(order, resultants);
     for (std::size_t c = 0; c < columns.size(); ++c) out << (c == 0 ? "" : ",") << columns[c];
     out << "\r\n";
@@ -361,7 +345,7 @@ EnvelopeTable read_envelope_table(std::istream& in) {
 
     EnvelopeTable table;
     table.resultants = header.resultants;
-    for (std::size_t g = 0; g < 3; ++g) {
+    for (std::size_t g = 0; g < table.criteria.size(); ++g) {
         table.criteria[g].criterion = header.order[g];
         table.criteria[g].points.reserve(model::ENVELOPE_POINTS);
     }
@@ -380,7 +364,7 @@ EnvelopeTable read_envelope_table(std::istream& in) {
         if (integer_of(cells[0]) != point)
             row.fail("the point number is " + quoted(cells[0]) + ", not " + std::to_string(point));
         std::size_t column = 1;
-        for (std::size_t g = 0; g < 3; ++g)
+        for (std::size_t g = 0; g < table.criteria.size(); ++g)
             table.criteria[g].points.push_back(row.criterion_cells(header.order[g], column));
     }
     if (number - 1 != model::ENVELOPE_POINTS)

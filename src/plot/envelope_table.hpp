@@ -1,10 +1,12 @@
 #pragma once
 
+#include "criteria/criteria_table.hpp"
 #include "model/analysis_case.hpp"
 #include "model/criterion_envelope.hpp"
 #include "model/error.hpp"
 
 #include <array>
+#include <span>
 #include <istream>
 #include <string>
 #include <string_view>
@@ -37,7 +39,7 @@ std::string_view criterion_key(model::FailureCriterion criterion);
 // The criterion's name in words: Maximum stress, Tsai-Hill, Tsai-Wu.
 std::string_view criterion_title(model::FailureCriterion criterion);
 // The word of a maximum stress failure mode; empty for none.
-std::string_view failure_mode_word(model::FailureMode mode);
+std::string_view failure_mode_word(model::FailureCriterion criterion, model::FailureMode mode);
 
 // What a row holds for one criterion.
 enum class PointStatus {
@@ -49,13 +51,13 @@ std::string_view status_word(PointStatus status);
 
 // The names of all columns, in order, for the criteria in `order` (the
 // chosen one first) and the two resultants (positions 1 to 6).
-std::vector<std::string> envelope_table_columns(const std::array<model::FailureCriterion, 3>& order,
+std::vector<std::string> envelope_table_columns(std::span<const model::FailureCriterion> order,
                                                 const model::ResultantPair& resultants);
 
 // Writes the whole table: the header line and 2001 rows, each ending with
 // CR LF like every record the program writes.
 void write_envelope_table(std::ostream& out, const model::ResultantPair& resultants,
-                          const std::array<model::CriterionEnvelope, 3>& envelopes);
+                          std::span<const model::CriterionEnvelope> envelopes);
 
 // One criterion's cells of one row, as read back.
 struct TablePoint {
@@ -70,7 +72,7 @@ struct TablePoint {
 
 // One criterion's columns: every point, in point order.
 struct TableCriterion {
-    model::FailureCriterion criterion = model::FailureCriterion::maximum_stress;
+    model::FailureCriterion criterion;
     std::vector<TablePoint> points;
 
     // Whether there is at least one point with failure loads.
@@ -81,7 +83,7 @@ struct TableCriterion {
 // the file's order (the run's chosen criterion first).
 struct EnvelopeTable {
     model::ResultantPair resultants;
-    std::array<TableCriterion, 3> criteria;
+    std::array<TableCriterion, criteria::CRITERION_COUNT> criteria;
 
     model::FailureCriterion chosen() const { return criteria[0].criterion; }
     const TableCriterion& of(model::FailureCriterion criterion) const;
@@ -91,7 +93,7 @@ struct EnvelopeTable {
 // the message names the line and what is wrong with it. Exit status 2.
 class TableError : public model::Error {
 public:
-    explicit TableError(const std::string& message) : model::Error(message, 2) {}
+    explicit TableError(const std::string& message) : model::Error(model::ErrorKind::unusable_input, message) {}
 };
 
 // Reads an envelope table strictly: the header exactly as written for some

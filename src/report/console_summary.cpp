@@ -1,5 +1,6 @@
 #include "report/console_summary.hpp"
 
+#include "criteria/criteria_table.hpp"
 #include "text/layout.hpp"
 
 namespace velmora::report {
@@ -24,20 +25,7 @@ void write_first_ply_summary(std::ostream& out, const model::FirstPlyResult& res
 }
 
 void write_residual_failure(std::ostream& out, model::FailureCriterion criterion) {
-    switch (criterion) {
-    case model::FailureCriterion::maximum_stress:
-        write_layout(out, RecordEnd::console,
-                     "(20X,' ***SORRY!!***',/,/,'   ACCORDING TO THE MAXIMUM STRESS FAILURE CRITERION,')");
-        break;
-    case model::FailureCriterion::tsai_hill:
-        write_layout(out, RecordEnd::console,
-                     "(20X,' ***SORRY!!***',/,/,'   ACCORDING TO THE TSAI-HILL FAILURE CRITERION,')");
-        break;
-    case model::FailureCriterion::tsai_wu:
-        write_layout(out, RecordEnd::console,
-                     "(20X,' ***SORRY!!***',/,/,'   ACCORDING TO THE TSAI-WU FAILURE CRITERION,')");
-        break;
-    }
+    write_layout(out, RecordEnd::console, criteria::row_of(criterion).residual_heading);
     write_layout(out, RecordEnd::console,
                  "('   AND BASED ON THE MATERIAL PROPERTIES, STACKING SEQUENCE,',/,"
                  "'   CHANGE IN TEMPERATURE, AND CHANGE IN MOISTURE CONTENT YOU',/,"

@@ -1,5 +1,6 @@
 #include "report/envelope_picture.hpp"
 
+#include "criteria/criteria_table.hpp"
 #include "plot/axis_scale.hpp"
 #include "plot/envelope_table.hpp"
 #include "plot/svg_figure.hpp"
@@ -34,15 +35,10 @@ bool mirrored(const model::Layup& layup) {
     return true;
 }
 
-// Each criterion keeps its colour and dashes in every picture; the colours
-// stay apart for colour-blind readers and the dashes in black and white.
+// Each criterion keeps its colour and dashes in every picture.
 plot::Stroke stroke_of(FailureCriterion criterion) {
-    switch (criterion) {
-    case FailureCriterion::maximum_stress: return {"#0072b2", "9 5"};
-    case FailureCriterion::tsai_hill: return {"#009e73", "2 4"};
-    case FailureCriterion::tsai_wu: return {"#d55e00", ""};
-    }
-    return {"#000000", ""};
+    const criteria::CriterionRow& row = criteria::row_of(criterion);
+    return {std::string(row.colour), std::string(row.dashes)};
 }
 
 plot::Curve curve_of(const CriterionEnvelope& envelope, bool chosen) {
@@ -50,14 +46,14 @@ plot::Curve curve_of(const CriterionEnvelope& envelope, bool chosen) {
     curve.stroke = stroke_of(envelope.criterion);
     curve.emphasised = chosen;
     curve.label = std::string(plot::criterion_title(envelope.criterion)) + (chosen ? " (chosen criterion)" : "");
-    switch (envelope.status) {
-    case CriterionEnvelope::Status::residual_failure:
+    switch (envelope.envelope.status) {
+    case model::EnvelopeResult::Status::residual_failure:
         curve.label += ": no envelope, the residual stresses alone fail a ply";
         return curve;
-    case CriterionEnvelope::Status::unanalysable:
+    case model::EnvelopeResult::Status::unanalysable:
         curve.label += ": no envelope, it cannot be analysed";
         return curve;
-    case CriterionEnvelope::Status::found: break;
+    case model::EnvelopeResult::Status::found: break;
     }
     // The curve runs through the points in order; a direction whose residual
     // stresses alone fail a ply has no failure load and leaves a gap.
@@ -109,7 +105,7 @@ plot::RichText laminate_description(const model::Layup& layup) {
     return text;
 }
 
-plot::Figure envelope_figure(const model::AnalysisCase& analysis, const std::array<CriterionEnvelope, 3>& envelopes) {
+plot::Figure envelope_figure(const model::AnalysisCase& analysis, std::span<const CriterionEnvelope> envelopes) {
     plot::Figure figure;
     plot::RichText heading{{"First-ply failure envelope of ", false}};
     for (plot::TextRun& run : laminate_description(analysis.layup)) heading.push_back(std::move(run));
@@ -127,7 +123,7 @@ plot::Figure envelope_figure(const model::AnalysisCase& analysis, const std::arr
     // The chosen criterion's intercepts with the axes: its failure loads on
     // each half-axis.
     const CriterionEnvelope& chosen = envelopes[0];
-    if (chosen.status == CriterionEnvelope::Status::found) {
+    if (chosen.envelope.status == model::EnvelopeResult::Status::found) {
         const model::AxisFactors& axis = chosen.envelope.axis;
         const auto mark = [&figure](double x, double y, float value) {
             figure.markers.push_back({{x, y}, plot::value_text(value, 3)});
@@ -141,7 +137,7 @@ plot::Figure envelope_figure(const model::AnalysisCase& analysis, const std::arr
 }
 
 void write_envelope_picture(std::ostream& out, const model::AnalysisCase& analysis,
-                            const std::array<CriterionEnvelope, 3>& envelopes) {
+                            std::span<const CriterionEnvelope> envelopes) {
     plot::write_svg(out, envelope_figure(analysis, envelopes));
 }
 

@@ -4,7 +4,7 @@
 #include "model/criterion_envelope.hpp"
 #include "plot/figure.hpp"
 
-#include <array>
+#include <span>
 #include <ostream>
 
 namespace velmora::report {
@@ -24,10 +24,10 @@ plot::RichText laminate_description(const model::Layup& layup);
 // A criterion without an envelope, or with directions that fail on the
 // residual stresses alone (left out of its curve), says so in the legend.
 plot::Figure envelope_figure(const model::AnalysisCase& analysis,
-                             const std::array<model::CriterionEnvelope, 3>& envelopes);
+                             std::span<const model::CriterionEnvelope> envelopes);
 
 // "Envelop.svg": the figure as an SVG document.
 void write_envelope_picture(std::ostream& out, const model::AnalysisCase& analysis,
-                            const std::array<model::CriterionEnvelope, 3>& envelopes);
+                            std::span<const model::CriterionEnvelope> envelopes);
 
 }  // namespace velmora::report

@@ -56,7 +56,7 @@ plot::EnvelopeTable read_table(const fs::path& path) {
 // point marked residual is the record whose ply shows as "**".
 void expect_table_matches_envelope_file(const fs::path& folder, int criterion) {
     const plot::EnvelopeTable table = read_table(folder / "Envelop.csv");
-    ASSERT_EQ(static_cast<int>(table.chosen()), criterion);
+    ASSERT_EQ(table.chosen().number, criterion);
     const std::vector<std::string> records = testing::split_records(read_file(folder / "Envelop.txt"), "\r\n");
     constexpr std::size_t HEADING = 13;
     ASSERT_EQ(records.size(), HEADING + model::ENVELOPE_POINTS);
@@ -73,7 +73,7 @@ void expect_table_matches_envelope_file(const fs::path& folder, int criterion) {
         expected.pop_back();  // the line end of the rendering
         ASSERT_EQ(record.substr(0, 38), expected) << "point " << k + 1;
         if (table.chosen() == model::FailureCriterion::maximum_stress) {
-            std::string word(plot::failure_mode_word(point.mode));
+            std::string word(plot::failure_mode_word(table.chosen(), point.mode));
             word.resize(6, ' ');
             ASSERT_EQ(record.substr(43), word) << "point " << k + 1;
         }

@@ -38,10 +38,10 @@ CriterionEnvelope made_up(FailureCriterion criterion) {
     return envelope;
 }
 
-CriterionEnvelope without_envelope(FailureCriterion criterion, CriterionEnvelope::Status status) {
+CriterionEnvelope without_envelope(FailureCriterion criterion, model::EnvelopeResult::Status status) {
     CriterionEnvelope envelope;
     envelope.criterion = criterion;
-    envelope.status = status;
+    envelope.envelope.status = status;
     return envelope;
 }
 
@@ -86,8 +86,8 @@ TEST(EnvelopeTable, HeaderNamesEveryColumnChosenCriterionFirst) {
 TEST(EnvelopeTable, RowsHoldShortestRealsAndMarkWhatHasNoFailureLoad) {
     std::array<CriterionEnvelope, 3> envelopes{
         made_up(FailureCriterion::maximum_stress),
-        without_envelope(FailureCriterion::tsai_hill, CriterionEnvelope::Status::residual_failure),
-        without_envelope(FailureCriterion::tsai_wu, CriterionEnvelope::Status::unanalysable)};
+        without_envelope(FailureCriterion::tsai_hill, model::EnvelopeResult::Status::residual_failure),
+        without_envelope(FailureCriterion::tsai_wu, model::EnvelopeResult::Status::unanalysable)};
     // A direction whose residual stresses alone fail a ply, after a smaller
     // factor had been found on an earlier face: its values are no failure load.
     model::EnvelopePoint& residual = envelopes[0].envelope.points[3];
@@ -117,7 +117,7 @@ TEST(EnvelopeTable, RowsHoldShortestRealsAndMarkWhatHasNoFailureLoad) {
 TEST(EnvelopeTable, ReadsBackEveryValueAndMark) {
     std::array<CriterionEnvelope, 3> envelopes{
         made_up(FailureCriterion::tsai_hill), made_up(FailureCriterion::maximum_stress),
-        without_envelope(FailureCriterion::tsai_wu, CriterionEnvelope::Status::residual_failure)};
+        without_envelope(FailureCriterion::tsai_wu, model::EnvelopeResult::Status::residual_failure)};
     envelopes[0].envelope.points[7].residual_failure = true;
     envelopes[0].envelope.points[8].first_value = 3.4028235e38f;
     envelopes[0].envelope.points[9].second_value = 1.0e-45f;
@@ -194,7 +194,7 @@ std::string changed(const std::string& line, std::initializer_list<std::pair<std
 TEST(EnvelopeTable, RefusesWhatIsNotAWholeConsistentTable) {
     std::array<CriterionEnvelope, 3> envelopes{
         made_up(FailureCriterion::maximum_stress), made_up(FailureCriterion::tsai_hill),
-        without_envelope(FailureCriterion::tsai_wu, CriterionEnvelope::Status::unanalysable)};
+        without_envelope(FailureCriterion::tsai_wu, model::EnvelopeResult::Status::unanalysable)};
     const std::string good = table_text(envelopes);
     const std::vector<std::string> lines = lines_of(good);
     const std::string header = lines[0];
@@ -260,7 +260,7 @@ TEST(EnvelopeTable, RefusesWhatIsNotAWholeConsistentTable) {
             ADD_FAILURE() << "read without complaint";
         } catch (const plot::TableError& error) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
-            EXPECT_EQ(error.exit_status(), 2);
+            EXPECT_EQ(error.kind(), model::ErrorKind::unusable_input);
         }
     }
 }

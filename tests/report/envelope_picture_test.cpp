@@ -139,8 +139,8 @@ TEST(EnvelopePicture, LegendSaysWhatIsMissing) {
     // Directions 700 to 709 and the last one fail on the residual stresses alone.
     for (int k = 700; k <= 709; ++k) envelopes[0].envelope.points[k].residual_failure = true;
     envelopes[0].envelope.points[model::ENVELOPE_POINTS].residual_failure = true;
-    envelopes[1].status = CriterionEnvelope::Status::residual_failure;
-    envelopes[2].status = CriterionEnvelope::Status::unanalysable;
+    envelopes[1].envelope.status = model::EnvelopeResult::Status::residual_failure;
+    envelopes[2].envelope.status = model::EnvelopeResult::Status::unanalysable;
     const plot::Figure figure = report::envelope_figure(analysis, envelopes);
 
     const plot::Curve& gaps = figure.curves[0];
@@ -161,7 +161,7 @@ TEST(EnvelopePicture, LegendSaysWhatIsMissing) {
 // the axes cross at the origin.
 TEST(EnvelopePicture, RenderedCurvePassesThroughTheIntercepts) {
     for (const FailureCriterion chosen : {FailureCriterion::maximum_stress, FailureCriterion::tsai_wu}) {
-        SCOPED_TRACE(static_cast<int>(chosen));
+        SCOPED_TRACE(chosen.number);
         const model::AnalysisCase analysis = example_case(chosen);
         const auto envelopes = envelopes_of(analysis);
         std::ostringstream svg;

@@ -2,11 +2,11 @@
 // first: on laminates built in code, checked against the criterion runs, and
 // on face factors and stresses filled in by hand.
 
-#include "failure/criterion.hpp"
-#include "failure/face_factors.hpp"
+#include "failure/criterion_run.hpp"
 #include "mechanics/laminate_response.hpp"
 #include "mechanics/stiffness_pipeline.hpp"
 #include "support/case_builder.hpp"
+#include "support/criteria.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +28,9 @@ using model::NO_FAILURE_FACTOR;
 using testing::make_case;
 using testing::set_environment;
 
-constexpr FailureCriterion ALL_CRITERIA[] = {FailureCriterion::maximum_stress, FailureCriterion::tsai_hill,
-                                             FailureCriterion::tsai_wu};
+using model::FaceKind;
+using model::FaceResult;
+using testing::every_criterion;
 
 // The stresses of a case's unit loads and of its temperature and moisture
 // change, as the first-ply failure run judges them.
@@ -81,19 +82,19 @@ TEST(FailureFaceFactors, SmallestFaceFactorIsTheCriterionsFactor) {
     };
     for (const auto& c : cases) {
         const LaminateStresses stresses(c.analysis);
-        for (const FailureCriterion criterion : ALL_CRITERIA) {
-            SCOPED_TRACE(c.name + ", criterion " + std::to_string(static_cast<int>(criterion)));
+        for (const FailureCriterion criterion : every_criterion()) {
+            SCOPED_TRACE(c.name + ", criterion " + testing::criterion_name(criterion));
             const CriterionResult run = failure::evaluate_criterion(criterion, stresses.input());
             ASSERT_EQ(run.outcome, CriterionResult::Outcome::ply_fails);
-            const model::FaceFactors factors = failure::face_factors(criterion, stresses.input());
+            const model::FaceResults factors = failure::run_criterion(criterion, stresses.input()).faces;
             ASSERT_EQ(factors.ply_count, c.analysis.layup.ply_count);
 
-            model::FaceFactor smallest{};
+            FaceResult smallest{};
             int ply = 0;
             int face = 0;
             for (int p = 1; p <= factors.ply_count; ++p) {
                 for (int f = 1; f <= 2; ++f) {
-                    EXPECT_FALSE(factors.faces[p][f].residual_failure);
+                    EXPECT_NE(factors.faces[p][f].kind, FaceKind::residual);
                     if (factors.faces[p][f].factor < smallest.factor) {
                         smallest = factors.faces[p][f];
                         ply = p;
@@ -112,8 +113,8 @@ TEST(FailureFaceFactors, SmallestFaceFactorIsTheCriterionsFactor) {
             ASSERT_GE(failing.count, 1);
             EXPECT_EQ(failing.faces[1].ply, run.ply);
             EXPECT_EQ(failing.faces[1].face, run.face);
-            EXPECT_EQ(bits(failing.faces[1].factor), bits(run.factor));
-            EXPECT_EQ(failing.faces[1].mode, run.mode);
+            EXPECT_EQ(bits(failing.faces[1].result.factor), bits(run.factor));
+            EXPECT_EQ(failing.faces[1].result.mode, run.mode);
         }
     }
 }
@@ -122,10 +123,10 @@ TEST(FailureFaceFactors, SmallestFaceFactorIsTheCriterionsFactor) {
 // however the last bits of their factors fall.
 TEST(FailureFaceFactors, IdenticalMiddlePliesOfASymmetricLaminateBothFail) {
     const LaminateStresses stresses(loaded(make_case({0, 90, 90, 0}), {{1, 1.0e5f}, {2, 2.0e3f}}, -130.0f));
-    for (const FailureCriterion criterion : ALL_CRITERIA) {
-        SCOPED_TRACE(static_cast<int>(criterion));
+    for (const FailureCriterion criterion : every_criterion()) {
+        SCOPED_TRACE(testing::criterion_name(criterion));
         const model::FailingFaces failing =
-            failure::failing_faces(failure::face_factors(criterion, stresses.input()));
+            failure::failing_faces(failure::run_criterion(criterion, stresses.input()).faces);
         bool ply_fails[5] = {};
         for (int i = 1; i <= failing.count; ++i) ply_fails[failing.faces[i].ply] = true;
         EXPECT_FALSE(ply_fails[1]);
@@ -133,7 +134,7 @@ TEST(FailureFaceFactors, IdenticalMiddlePliesOfASymmetricLaminateBothFail) {
         EXPECT_TRUE(ply_fails[3]);
         EXPECT_FALSE(ply_fails[4]);
         if (criterion == FailureCriterion::maximum_stress) {
-            for (int i = 1; i <= failing.count; ++i) EXPECT_EQ(failing.faces[i].mode, FailureMode::matrix);
+            for (int i = 1; i <= failing.count; ++i) EXPECT_EQ(failing.faces[i].result.mode, FailureMode::matrix);
         }
     }
 }
@@ -148,46 +149,45 @@ TEST(FailureFaceFactors, FailingFacesAreThoseWithinTheToleranceOfTheMinimum) {
     const float outside = std::nextafter(inside, 3.0f);
     ASSERT_GT(static_cast<double>(outside), limit);
 
-    model::FaceFactors factors{};
+    model::FaceResults factors{};
     factors.ply_count = 4;
-    factors.faces[1][1] = {outside, FailureMode::fiber};
-    factors.faces[1][2] = {NO_FAILURE_FACTOR, FailureMode::none};
-    factors.faces[2][1] = {inside, FailureMode::shear};
-    factors.faces[2][2] = {2.0f, FailureMode::matrix};
-    factors.faces[3][1] = {std::nextafter(2.0f, 3.0f), FailureMode::matrix};
-    factors.faces[3][2] = {2.5f, FailureMode::matrix};
-    factors.faces[4][1] = {2.0f, FailureMode::fiber};
-    factors.faces[4][2] = {std::nanf(""), FailureMode::none};
-    factors.faces[5][1] = {1.0f, FailureMode::fiber};  // beyond the ply count
+    factors.faces[1][1] = {FaceKind::fails, outside, FailureMode::fiber};
+    factors.faces[1][2] = {FaceKind::none, NO_FAILURE_FACTOR, FailureMode::none};
+    factors.faces[2][1] = {FaceKind::fails, inside, FailureMode::shear};
+    factors.faces[2][2] = {FaceKind::fails, 2.0f, FailureMode::matrix};
+    factors.faces[3][1] = {FaceKind::fails, std::nextafter(2.0f, 3.0f), FailureMode::matrix};
+    factors.faces[3][2] = {FaceKind::fails, 2.5f, FailureMode::matrix};
+    factors.faces[4][1] = {FaceKind::fails, 2.0f, FailureMode::fiber};
+    factors.faces[4][2] = {FaceKind::none, std::nanf(""), FailureMode::none};
+    factors.faces[5][1] = {FaceKind::fails, 1.0f, FailureMode::fiber};  // beyond the ply count
 
     const model::FailingFaces failing = failure::failing_faces(factors);
     EXPECT_FALSE(failing.residual_failure);
     EXPECT_EQ(failing.minimum, 2.0f);
-    const model::FailingFace expected[] = {{2, 1, inside, FailureMode::shear},
-                                           {2, 2, 2.0f, FailureMode::matrix},
-                                           {3, 1, std::nextafter(2.0f, 3.0f), FailureMode::matrix},
-                                           {4, 1, 2.0f, FailureMode::fiber}};
+    const model::FailingFace expected[] = {{2, 1, factors.faces[2][1]},
+                                           {2, 2, factors.faces[2][2]},
+                                           {3, 1, factors.faces[3][1]},
+                                           {4, 1, factors.faces[4][1]}};
     ASSERT_EQ(failing.count, 4);
     for (int i = 1; i <= failing.count; ++i) {
         SCOPED_TRACE(i);
         const model::FailingFace& want = expected[i - 1];
         EXPECT_EQ(failing.faces[i].ply, want.ply);
         EXPECT_EQ(failing.faces[i].face, want.face);
-        EXPECT_EQ(failing.faces[i].factor, want.factor);
-        EXPECT_EQ(failing.faces[i].mode, want.mode);
+        EXPECT_EQ(failing.faces[i].result, want.result);
     }
 
     // A minimum of zero lists only the faces at zero; no factor at all lists none.
-    model::FaceFactors at_zero{};
+    model::FaceResults at_zero{};
     at_zero.ply_count = 2;
-    at_zero.faces[1][1].factor = 1.0e-30f;
-    at_zero.faces[2][2].factor = 0.0f;
+    at_zero.faces[1][1] = {FaceKind::fails, 1.0e-30f, FailureMode::none};
+    at_zero.faces[2][2] = {FaceKind::fails, 0.0f, FailureMode::none};
     const model::FailingFaces zero = failure::failing_faces(at_zero);
     ASSERT_EQ(zero.count, 1);
     EXPECT_EQ(zero.faces[1].ply, 2);
     EXPECT_EQ(zero.faces[1].face, 2);
 
-    model::FaceFactors none{};
+    model::FaceResults none{};
     none.ply_count = 3;
     const model::FailingFaces nothing = failure::failing_faces(none);
     EXPECT_EQ(nothing.count, 0);
@@ -213,19 +213,19 @@ TEST(FailureFaceFactors, ResidualFailureFlagsEveryFaceItFails) {
     residual[3][1] = model::Triple{{0.0f, 0.0f, -80.0f}};
     const failure::CriterionInput input{layup, strengths, mechanical, residual};
 
-    for (const FailureCriterion criterion : ALL_CRITERIA) {
-        SCOPED_TRACE(static_cast<int>(criterion));
+    for (const FailureCriterion criterion : every_criterion()) {
+        SCOPED_TRACE(testing::criterion_name(criterion));
         const CriterionResult run = failure::evaluate_criterion(criterion, input);
         ASSERT_EQ(run.outcome, CriterionResult::Outcome::residual_failure);
         EXPECT_EQ(run.ply, 1);
         EXPECT_EQ(run.face, 2);
 
-        const model::FaceFactors factors = failure::face_factors(criterion, input);
+        const model::FaceResults factors = failure::run_criterion(criterion, input).faces;
         for (int ply = 1; ply <= 3; ++ply) {
             for (int face = 1; face <= 2; ++face) {
                 SCOPED_TRACE(std::to_string(ply) + "/" + std::to_string(face));
                 const bool fails = (ply == 1 && face == 2) || (ply == 3 && face == 1);
-                EXPECT_EQ(factors.faces[ply][face].residual_failure, fails);
+                EXPECT_EQ(factors.faces[ply][face].kind == FaceKind::residual, fails);
                 if (fails) {
                     EXPECT_EQ(factors.faces[ply][face].factor, NO_FAILURE_FACTOR);
                 } else {
@@ -252,11 +252,11 @@ TEST(FailureFaceFactors, ResidualFailureOfTheWholeLaminateListsEveryFace) {
     analysis.unit_loads[1] = 1.0f;
     set_environment(analysis, 500.0f, -500.0f, 0.0f);
     const LaminateStresses stresses(analysis);
-    for (const FailureCriterion criterion : ALL_CRITERIA) {
-        SCOPED_TRACE(static_cast<int>(criterion));
+    for (const FailureCriterion criterion : every_criterion()) {
+        SCOPED_TRACE(testing::criterion_name(criterion));
         const CriterionResult run = failure::evaluate_criterion(criterion, stresses.input());
         const model::FailingFaces failing =
-            failure::failing_faces(failure::face_factors(criterion, stresses.input()));
+            failure::failing_faces(failure::run_criterion(criterion, stresses.input()).faces);
         EXPECT_TRUE(failing.residual_failure);
         ASSERT_EQ(failing.count, 8);
         EXPECT_EQ(failing.faces[1].ply, run.ply);

@@ -4,25 +4,34 @@
 #include "model/one_based.hpp"
 #include "model/results.hpp"
 
+#include <cstdint>
+
 namespace velmora::model {
 
 // Every ply has a lower and an upper face.
 inline constexpr int MAX_FACES = 2 * MAX_PLIES;
 
-// What a criterion finds at one ply face on its own: the factor on the
-// mechanical stresses at which that face reaches the failure surface, the
-// very value the criterion compares in its search for the smallest.
-struct FaceFactor {
-    float factor = NO_FAILURE_FACTOR;      // NO_FAILURE_FACTOR when the face gives none
-    FailureMode mode = FailureMode::none;  // maximum stress only: the component of `factor`
-    // The residual stresses alone fail the face; `factor` is then NO_FAILURE_FACTOR.
-    bool residual_failure = false;
+// What a criterion finds at one ply face on its own.
+enum class FaceKind : std::int32_t {
+    none = 0,      // the face gives no factor (no mechanical stress, or no admissible one)
+    fails = 1,     // the face reaches the failure surface at `factor` x the mechanical stresses
+    residual = 2,  // the residual stresses alone fail the face (the one kind with this bit)
 };
 
-// The factor of every face of plies 1 to `ply_count`, indexed [ply][face].
-struct FaceFactors {
+// The factor is the very value the criterion compares in its search for the
+// smallest; NO_FAILURE_FACTOR unless the face fails.
+struct FaceResult {
+    FaceKind kind = FaceKind::none;
+    float factor = NO_FAILURE_FACTOR;
+    FailureMode mode = FailureMode::none;  // a criterion that names modes: the component of `factor`
+
+    friend bool operator==(const FaceResult&, const FaceResult&) = default;
+};
+
+// The result of every face of plies 1 to `ply_count`, indexed [ply][face].
+struct FaceResults {
     int ply_count = 0;
-    OneBased<OneBased<FaceFactor, 2>, MAX_PLIES> faces;
+    OneBased<OneBased<FaceResult, 2>, MAX_PLIES> faces;
 };
 
 // Faces whose factors differ only in the last bits of single precision, such
@@ -34,8 +43,7 @@ inline constexpr double FAILING_FACE_TOLERANCE = 1.0e-5;
 struct FailingFace {
     int ply = 0;
     int face = 0;
-    float factor = NO_FAILURE_FACTOR;      // the face's own factor
-    FailureMode mode = FailureMode::none;  // maximum stress only
+    FaceResult result;  // the face's own
 };
 
 // The faces that fail first, in ply and face order. Without a residual

@@ -1,8 +1,12 @@
 // Edge cases of the three failure criteria, with the ply stresses filled in
 // directly: strengths X+ 1000, X- 800, Y+ 50, Y- 200, S 70 unless a case says
-// otherwise, so that every expected factor can be read off by hand.
+// otherwise, so that every expected factor can be read off by hand. Every
+// table runs through every lane width, and with its plies spread over the
+// lanes and blocks of a long layup, so that ties and residual failures meet
+// in one lane, across lanes and across blocks.
 
-#include "failure/criterion.hpp"
+#include "criteria/prepared_criterion.hpp"
+#include "mechanics/face_stresses.hpp"
 
 #include <gtest/gtest.h>
 
@@ -36,17 +40,41 @@ struct FilledFaces {
     model::FaceStresses mechanical{};
     model::FaceStresses residual{};
 
-    FilledFaces(const std::vector<FaceLoad>& faces, model::Strengths strength, int ply_count) {
-        layup.ply_count = ply_count;
+    // Ply p of the case is ply place(p) of the layup.
+    FilledFaces(const std::vector<FaceLoad>& faces, model::Strengths strength, int ply_count, int (*place)(int)) {
+        layup.ply_count = ply_count == 0 ? 0 : place(ply_count);
         for (model::Ply& ply : layup.plies) ply.material = 1;
         strengths[1] = strength;
         for (const FaceLoad& f : faces) {
-            mechanical[f.ply][f.face] = model::Triple{{f.s11, f.s22, f.s12}};
-            residual[f.ply][f.face] = model::Triple{{f.r11, f.r22, f.r12}};
+            mechanical[place(f.ply)][f.face] = model::Triple{{f.s11, f.s22, f.s12}};
+            residual[place(f.ply)][f.face] = model::Triple{{f.r11, f.r22, f.r12}};
         }
     }
-    failure::CriterionInput input() const { return {layup, strengths, mechanical, residual}; }
 };
+
+// Where the plies of a case go: side by side; 16 plies apart, all in lane 0
+// of successive blocks; 17 plies apart, in another lane of each block (the
+// third block of a layup of 35 plies is one of 8 lanes).
+int side_by_side(int ply) { return ply; }
+int one_lane_apart(int ply) { return 16 * (ply - 1) + 1; }
+int lanes_apart(int ply) { return 17 * (ply - 1) + 1; }
+struct Placement {
+    const char* name;
+    int (*place)(int);
+};
+constexpr Placement PLACEMENTS[] = {
+    {"side by side", side_by_side}, {"16 plies apart", one_lane_apart}, {"17 plies apart", lanes_apart}};
+
+std::string width_name(mechanics::LaneWidth width) {
+    return std::to_string(mechanics::block_lanes(width)) + " lane(s)";
+}
+
+// The criterion's run on the faces, `width` lanes at a time.
+CriterionResult judged(model::FailureCriterion criterion, const FilledFaces& faces, mechanics::LaneWidth width) {
+    const criteria::PreparedCriterion prepared(criterion, faces.layup, faces.strengths, faces.residual);
+    criteria::FaceResultLanes results;
+    return prepared.judge(mechanics::side_by_side(faces.mechanical, faces.layup.ply_count), results, width);
+}
 
 struct Expected {
     Outcome outcome;
@@ -74,25 +102,29 @@ struct CriterionCase {
     int ply_count = 3;
 };
 
-using Criterion = CriterionResult (*)(const failure::CriterionInput&);
+using model::FailureCriterion;
 
-// Runs a table through one criterion. The maximum stress factors are exact
-// quotients; the quadratic criteria agree with the hand values to a few
-// units in the last place.
-void check_cases(Criterion criterion, const std::vector<CriterionCase>& cases,
+// Runs a table through one criterion, in every lane width and placement.
+// The maximum stress factors are exact quotients; the quadratic criteria
+// agree with the hand values to a few units in the last place.
+void check_cases(FailureCriterion criterion, const std::vector<CriterionCase>& cases,
                  model::Strengths strength = BASE_STRENGTHS) {
-    for (const CriterionCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const FilledFaces faces(c.faces, strength, c.ply_count);
-        const CriterionResult result = criterion(faces.input());
-        EXPECT_EQ(result.outcome, c.expected.outcome);
-        if (criterion == failure::maximum_stress)
-            EXPECT_EQ(result.factor, c.expected.factor);
-        else
-            EXPECT_FLOAT_EQ(result.factor, c.expected.factor);
-        EXPECT_EQ(result.ply, c.expected.ply);
-        EXPECT_EQ(result.face, c.expected.face);
-        EXPECT_EQ(result.mode, c.expected.mode);
+    for (const mechanics::LaneWidth width : mechanics::LANE_WIDTHS) {
+        for (const Placement& placement : PLACEMENTS) {
+            for (const CriterionCase& c : cases) {
+                SCOPED_TRACE(c.name + ", " + width_name(width) + ", " + placement.name);
+                const FilledFaces faces(c.faces, strength, c.ply_count, placement.place);
+                const CriterionResult result = judged(criterion, faces, width);
+                EXPECT_EQ(result.outcome, c.expected.outcome);
+                if (criterion == FailureCriterion::maximum_stress)
+                    EXPECT_EQ(result.factor, c.expected.factor);
+                else
+                    EXPECT_FLOAT_EQ(result.factor, c.expected.factor);
+                EXPECT_EQ(result.ply, c.expected.ply == 0 ? 0 : placement.place(c.expected.ply));
+                EXPECT_EQ(result.face, c.expected.face);
+                EXPECT_EQ(result.mode, c.expected.mode);
+            }
+        }
     }
 }
 
@@ -103,7 +135,7 @@ float below(float value) { return std::nextafter(value, -std::numeric_limits<flo
 
 TEST(FailureMaxStress, EdgeCases) {
     using enum FailureMode;
-    check_cases(failure::maximum_stress, {
+    check_cases(FailureCriterion::maximum_stress, {
         {"fiber tension", {{1, 1, 10.0f, 0, 0}}, fails(100.0f, 1, 1, fiber)},
         {"fiber compression takes X-", {{1, 1, -10.0f, 0, 0}}, fails(80.0f, 1, 1, fiber)},
         {"transverse tension", {{2, 2, 0, 2.0f, 0}}, fails(25.0f, 2, 2, matrix)},
@@ -141,7 +173,7 @@ TEST(FailureMaxStress, EdgeCases) {
 // ---- the quadratic criteria ----------------------------------------------
 
 TEST(FailureTsaiHill, EdgeCases) {
-    check_cases(failure::tsai_hill, {
+    check_cases(FailureCriterion::tsai_hill, {
         // No residual stress: the factor is 1 / sqrt(a).
         {"uniaxial fiber tension", {{1, 1, 10.0f, 0, 0}}, fails(100.0f, 1, 1)},
         {"fiber compression takes X-", {{1, 2, -10.0f, 0, 0}}, fails(80.0f, 1, 2)},
@@ -179,20 +211,20 @@ TEST(FailureTsaiHill, NoRealRootWhenTransverseStrengthExceedsTwiceTheLongitudina
     // X 10, Y 100: a = 1/100 - 2/100 + 4/10000 < 0 for s11 = 1, s22 = 2, and
     // with c = -1 the discriminant is negative.
     const model::Strengths weak_fibers{10.0f, 10.0f, 100.0f, 100.0f, 1000.0f};
-    check_cases(failure::tsai_hill, {{"negative discriminant", {{1, 1, 1.0f, 2.0f, 0}}, residual_failure(1, 1)}},
+    check_cases(FailureCriterion::tsai_hill, {{"negative discriminant", {{1, 1, 1.0f, 2.0f, 0}}, residual_failure(1, 1)}},
                 weak_fibers);
 }
 
 TEST(FailureTsaiHill, StrengthsInPascalDoNotOverflow) {
     // Strengths of order 1e9 make X^2 Y^2 S^2 about 1e50.
     const model::Strengths pascal{1.5e9f, 1.5e9f, 4.0e7f, 2.46e8f, 6.8e7f};
-    check_cases(failure::tsai_hill, {{"transverse tension", {{1, 1, 0, 2.0e5f, 0}}, fails(200.0f, 1, 1)},
+    check_cases(FailureCriterion::tsai_hill, {{"transverse tension", {{1, 1, 0, 2.0e5f, 0}}, fails(200.0f, 1, 1)},
                                      {"fiber tension", {{1, 1, 3.0e6f, 0, 0}}, fails(500.0f, 1, 1)}},
                 pascal);
 }
 
 TEST(FailureTsaiWu, EdgeCases) {
-    check_cases(failure::tsai_wu, {
+    check_cases(FailureCriterion::tsai_wu, {
         // Uniaxial stress reaches exactly the strength on its own side.
         {"fiber tension", {{1, 1, 10.0f, 0, 0}}, fails(100.0f, 1, 1)},
         {"fiber compression", {{1, 2, -10.0f, 0, 0}}, fails(80.0f, 1, 2)},
@@ -223,37 +255,28 @@ TEST(FailureTsaiWu, EdgeCases) {
 TEST(FailureTsaiWu, EqualStrengthsGiveTheInverseRootOfA) {
     // F1 = F2 = 0 and F12 = -F11 / 2: equal biaxial stress gives a = F11.
     const model::Strengths equal{100.0f, 100.0f, 100.0f, 100.0f, 50.0f};
-    check_cases(failure::tsai_wu, {{"equal biaxial", {{1, 1, 1.0f, 1.0f, 0}}, fails(100.0f, 1, 1)},
+    check_cases(FailureCriterion::tsai_wu, {{"equal biaxial", {{1, 1, 1.0f, 1.0f, 0}}, fails(100.0f, 1, 1)},
                                    {"shear", {{1, 1, 0, 0, 2.0f}}, fails(25.0f, 1, 1)}},
                 equal);
 }
 
-// ---- the chosen criterion -------------------------------------------------
+// ---- the criteria side by side ---------------------------------------------
 
-TEST(FailureCriterionChoice, EachChoiceRunsItsOwnCriterion) {
+TEST(FailureCriterionChoice, EachCriterionJudgesByItsOwnRule) {
     // Biaxial s11 = 10, s22 = 1: maximum stress 50 (SIG22), Tsai-Hill and
     // Tsai-Wu each a factor of their own.
-    const FilledFaces faces({{1, 1, 10.0f, 1.0f, 0}}, BASE_STRENGTHS, 3);
-    const struct {
-        model::FailureCriterion choice;
-        Criterion criterion;
-    } choices[] = {{model::FailureCriterion::maximum_stress, failure::maximum_stress},
-                   {model::FailureCriterion::tsai_hill, failure::tsai_hill},
-                   {model::FailureCriterion::tsai_wu, failure::tsai_wu}};
-    for (const auto& c : choices) {
-        SCOPED_TRACE(static_cast<int>(c.choice));
-        const CriterionResult chosen = failure::evaluate_criterion(c.choice, faces.input());
-        const CriterionResult direct = c.criterion(faces.input());
-        EXPECT_EQ(chosen.factor, direct.factor);
-        EXPECT_EQ(chosen.mode, direct.mode);
-    }
-    // The premise: the three factors differ, so a wrong choice shows.
-    const float max_stress = failure::maximum_stress(faces.input()).factor;
-    const float tsai_hill = failure::tsai_hill(faces.input()).factor;
-    const float tsai_wu = failure::tsai_wu(faces.input()).factor;
-    EXPECT_NE(max_stress, tsai_hill);
-    EXPECT_NE(max_stress, tsai_wu);
-    EXPECT_NE(tsai_hill, tsai_wu);
+    const FilledFaces faces({{1, 1, 10.0f, 1.0f, 0}}, BASE_STRENGTHS, 3, side_by_side);
+    const mechanics::LaneWidth wide = mechanics::LaneWidth::wide;
+    const CriterionResult max_stress = judged(FailureCriterion::maximum_stress, faces, wide);
+    const CriterionResult tsai_hill = judged(FailureCriterion::tsai_hill, faces, wide);
+    const CriterionResult tsai_wu = judged(FailureCriterion::tsai_wu, faces, wide);
+    EXPECT_EQ(max_stress.factor, 50.0f);
+    EXPECT_EQ(max_stress.mode, FailureMode::matrix);
+    EXPECT_NE(max_stress.factor, tsai_hill.factor);
+    EXPECT_NE(max_stress.factor, tsai_wu.factor);
+    EXPECT_NE(tsai_hill.factor, tsai_wu.factor);
+    EXPECT_EQ(tsai_hill.mode, FailureMode::none);
+    EXPECT_EQ(tsai_wu.mode, FailureMode::none);
 }
 
 }  // namespace
