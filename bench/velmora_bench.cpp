@@ -29,11 +29,11 @@
 #include "mechanics/ply_strains.hpp"
 #include "mechanics/stiffness_pipeline.hpp"
 #include "model/analysis_case.hpp"
-#include "plot/envelope_table.hpp"
 #include "report/answer_json.hpp"
 #include "report/detailed_report.hpp"
 #include "report/envelope_file.hpp"
-#include "report/envelope_picture.hpp"
+#include "report/envelope_pictures.hpp"
+#include "report/envelope_table.hpp"
 #include "text/console.hpp"
 
 #include <benchmark/benchmark.h>
@@ -285,7 +285,7 @@ BENCHMARK(envelope_file)
 // The three criteria's envelopes of the 60-ply laminate, Tsai-Wu chosen.
 struct ThreeEnvelopes {
     model::AnalysisCase analysis = quasi_isotropic(model::MAX_PLIES, model::FailureCriterion::tsai_wu);
-    std::array<model::CriterionEnvelope, 3> envelopes;
+    failure::CriteriaEnvelopes envelopes;
     ThreeEnvelopes() {
         const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
         envelopes = failure::envelopes_of_every_criterion(analysis, stiffness,
@@ -296,7 +296,7 @@ struct ThreeEnvelopes {
 void envelope_table(benchmark::State& state) {
     const ThreeEnvelopes three;
     bench_result_file(state, [&](std::ostream& out) {
-        plot::write_envelope_table(out, three.analysis.envelope, three.envelopes);
+        report::write_envelope_table(out, report::envelope_table(three.analysis.envelope, three.envelopes));
     });
 }
 BENCHMARK(envelope_table)->Name("Envelop.csv");
@@ -304,7 +304,8 @@ BENCHMARK(envelope_table)->Name("Envelop.csv");
 void envelope_picture(benchmark::State& state) {
     const ThreeEnvelopes three;
     bench_result_file(state, [&](std::ostream& out) {
-        report::write_envelope_picture(out, three.analysis, three.envelopes);
+        report::write_envelope_picture(out, three.analysis, report::envelope_table(three.analysis.envelope, three.envelopes),
+                                       three.envelopes[0].envelope.axis);
     });
 }
 BENCHMARK(envelope_picture)->Name("Envelop.svg");

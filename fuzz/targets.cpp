@@ -5,7 +5,7 @@
 #include "model/analysis_case.hpp"
 #include "model/error.hpp"
 #include "model/limits.hpp"
-#include "plot/envelope_table.hpp"
+#include "report/envelope_table.hpp"
 #include "report/result_document.hpp"
 #include "text/console.hpp"
 #include "text/free_form.hpp"
@@ -347,8 +347,8 @@ int whole_program(const std::uint8_t* data, std::size_t size) {
     if (envelope) {
         std::istringstream table(read_file(folder / "Envelop.csv"));
         try {
-            (void)plot::read_envelope_table(table);
-        } catch (const plot::TableError& error) {
+            (void)report::read_envelope_table(table);
+        } catch (const report::TableError& error) {
             throw Finding(std::string("the envelope table written does not read back: ") + error.what());
         }
     }

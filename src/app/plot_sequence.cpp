@@ -3,9 +3,9 @@
 #include "app/errors.hpp"
 #include "files/input_file.hpp"
 #include "model/error.hpp"
-#include "plot/comparison_figure.hpp"
-#include "plot/envelope_table.hpp"
-#include "plot/svg_figure.hpp"
+#include "drawing/svg_figure.hpp"
+#include "report/envelope_pictures.hpp"
+#include "report/envelope_table.hpp"
 #include "report/result_file.hpp"
 
 #include <system_error>
@@ -22,7 +22,7 @@ public:
     explicit BadInput(const std::string& message) : model::Error(model::ErrorKind::unusable_input, message) {}
 };
 
-plot::EnvelopeTable read_table(const std::filesystem::path& path) {
+report::EnvelopeTable read_table(const std::filesystem::path& path) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (status.type() == std::filesystem::file_type::not_found) throw BadInput(path.string() + ": no such file");
@@ -32,8 +32,8 @@ plot::EnvelopeTable read_table(const std::filesystem::path& path) {
         throw BadInput(path.string() + (regular ? ": cannot be opened for reading" : ": not a regular file"));
     }
     try {
-        return plot::read_envelope_table(file.stream());
-    } catch (const plot::TableError& table_error) {
+        return report::read_envelope_table(file.stream());
+    } catch (const report::TableError& table_error) {
         throw BadInput(path.string() + ": not an envelope table written by velmora (" + table_error.what() + ")");
     }
 }
@@ -53,18 +53,18 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
 std::string label_of(const PlotInput& input) {
     if (input.label) return *input.label;
     // Runs write fixed names, so the folder of a run names it best.
-    if (input.path.filename() == plot::ENVELOPE_TABLE_FILE_NAME && input.path.has_parent_path())
+    if (input.path.filename() == report::ENVELOPE_TABLE_FILE_NAME && input.path.has_parent_path())
         return input.path.parent_path().string();
     return input.path.string();
 }
 
 int run_plot(const PlotRequest& request, std::ostream& err) {
     try {
-        std::vector<plot::LabelledTable> tables;
+        std::vector<report::LabelledTable> tables;
         for (const PlotInput& input : request.inputs) {
             if (same_file(input.path, request.output))
                 throw BadInput("the picture " + request.output.string() + " would replace its own input");
-            plot::EnvelopeTable table = read_table(input.path);
+            report::EnvelopeTable table = read_table(input.path);
             if (!tables.empty()) {
                 const model::ResultantPair& wanted = tables.front().table.resultants;
                 const model::ResultantPair& found = table.resultants;
@@ -74,12 +74,12 @@ int run_plot(const PlotRequest& request, std::ostream& err) {
                     throw BadInput(input.path.string() + " holds envelopes of " + plane_of(found) + ", " +
                                    request.inputs.front().path.string() + " of " + plane_of(wanted) +
                                    ": envelopes of other resultants cannot share one plot");
-                table = plot::oriented(std::move(table), wanted);
+                table = report::oriented(std::move(table), wanted);
             }
             tables.push_back({label_of(input), std::move(table)});
         }
-        const plot::Figure figure = plot::comparison_figure(tables, request.criterion, request.title);
-        report::write_result_file(request.output, [&](std::ostream& out) { plot::write_svg(out, figure); });
+        const drawing::Figure figure = report::comparison_figure(tables, request.criterion, request.title);
+        report::write_result_file(request.output, [&](std::ostream& out) { drawing::write_svg(out, figure); });
     } catch (const model::Error& error) {
         return report_error(err, PROGRAM, error);
     }

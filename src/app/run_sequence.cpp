@@ -10,12 +10,12 @@
 #include "mechanics/ply_strains.hpp"
 #include "mechanics/stiffness_pipeline.hpp"
 #include "model/error.hpp"
-#include "plot/envelope_table.hpp"
 #include "report/answer_json.hpp"
 #include "report/console_summary.hpp"
 #include "report/detailed_report.hpp"
 #include "report/envelope_file.hpp"
-#include "report/envelope_picture.hpp"
+#include "report/envelope_pictures.hpp"
+#include "report/envelope_table.hpp"
 #include "report/result_file.hpp"
 
 namespace velmora::app {
@@ -55,8 +55,8 @@ void run_unit_loads(text::Console& console, const std::filesystem::path& folder,
     report::write_first_ply_summary(console.out, result);
 }
 
-// Mode 2: the envelope, "Envelop.txt", the table and picture of all three
-// criteria ("Envelop.csv", "Envelop.svg"), then the closing lines. When the
+// Mode 2: the envelope, "Envelop.txt", the table and picture of every
+// criterion ("Envelop.csv", "Envelop.svg"), then the closing lines. When the
 // residual stresses alone fail the laminate none of the files is written.
 void run_envelope(text::Console& console, const std::filesystem::path& folder,
                   const model::AnalysisCase& analysis, const model::LaminateStiffness& stiffness) {
@@ -72,12 +72,12 @@ void run_envelope(text::Console& console, const std::filesystem::path& folder,
     report::write_result_file(folder / report::ENVELOPE_FILE_NAME, [&](std::ostream& out) {
         report::write_envelope_file(out, analysis, envelope);
     });
-    const auto envelopes = failure::envelopes_of_every_criterion(analysis, stiffness, envelope);
-    report::write_result_file(folder / plot::ENVELOPE_TABLE_FILE_NAME, [&](std::ostream& out) {
-        plot::write_envelope_table(out, analysis.envelope, envelopes);
-    });
+    const report::EnvelopeTable table = report::envelope_table(
+        analysis.envelope, failure::envelopes_of_every_criterion(analysis, stiffness, envelope));
+    report::write_result_file(folder / report::ENVELOPE_TABLE_FILE_NAME,
+                              [&](std::ostream& out) { report::write_envelope_table(out, table); });
     report::write_result_file(folder / report::ENVELOPE_PICTURE_FILE_NAME, [&](std::ostream& out) {
-        report::write_envelope_picture(out, analysis, envelopes);
+        report::write_envelope_picture(out, analysis, table, envelope.axis);
     });
     report::write_envelope_done(console.out);
 }

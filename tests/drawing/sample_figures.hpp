@@ -3,8 +3,8 @@
 // Figures of every shape the layout must cope with, for the tests of the
 // layout and of the SVG drawn from it.
 
-#include "plot/axis_scale.hpp"
-#include "plot/figure.hpp"
+#include "drawing/axis_scale.hpp"
+#include "drawing/figure.hpp"
 
 #include <cmath>
 #include <string>
@@ -12,10 +12,10 @@
 
 namespace velmora::testing {
 
-using plot::Curve;
-using plot::DataPoint;
-using plot::Figure;
-using plot::RichText;
+using drawing::Curve;
+using drawing::DataPoint;
+using drawing::Figure;
+using drawing::RichText;
 
 // An ellipse through (x_plus, 0), (0, y_plus), (-x_minus, 0), (0, -y_minus).
 inline Curve ellipse(const std::string& label, double x_plus, double x_minus, double y_plus, double y_minus) {
@@ -53,8 +53,8 @@ inline Figure example_like() {
                      ellipse("Tsai-Hill", 255606.0, 490000.0, 127.8, 127.8)};
     figure.curves[0].emphasised = true;
     mark_intercepts(figure, 242935.0, 520000.0, 102.9, 102.9);
-    for (plot::Marker& marker : figure.markers)
-        marker.label = plot::value_text(marker.at.x != 0.0 ? marker.at.x : marker.at.y, 3);
+    for (drawing::Marker& marker : figure.markers)
+        marker.label = drawing::value_text(marker.at.x != 0.0 ? marker.at.x : marker.at.y, 3);
     return figure;
 }
 
@@ -86,6 +86,16 @@ inline std::vector<Named> figures() {
         f.curves[1].label = std::string(150, 'W');
         f.curves[2].label = "runs/2024-06-11/quasi-isotropic/after-moisture-uptake/of-one-percent/at-21-degrees";
         all.push_back({"long legend names", f});
+    }
+    {
+        // Legend names that are no UTF-8, as a folder's name may be: an
+        // overlong form forty times, a sequence cut short, a surrogate.
+        Figure f = example_like();
+        std::string overlong;
+        for (int i = 0; i < 40; ++i) overlong += "\xC0\x80";
+        f.curves[1].label = overlong;
+        f.curves[2].label = "dry \xE2\x88 run \xED\xA0\x80 and \xF4\x90\x80\x80 again";
+        all.push_back({"legend names that are no UTF-8", f});
     }
     {
         // Intercepts tiny beside the envelope's far corner: the markers crowd

@@ -1,6 +1,5 @@
-#include "plot/envelope_table.hpp"
+#include "report/envelope_table.hpp"
 
-#include "criteria/criteria_table.hpp"
 #include "model/limits.hpp"
 #include "text/shortest_real.hpp"
 
@@ -10,9 +9,8 @@
 #include <optional>
 #include <ostream>
 
-namespace velmora::plot {
+namespace velmora::report {
 
-using model::CriterionEnvelope;
 using model::FailureCriterion;
 using model::FailureMode;
 
@@ -25,6 +23,8 @@ constexpr PointStatus ALL_STATUSES[] = {PointStatus::fails, PointStatus::residua
 constexpr std::size_t MAX_LINE = 4096;
 
 bool has_mode_column(FailureCriterion criterion) { return !criteria::row_of(criterion).modes.empty(); }
+
+std::string_view criterion_key(FailureCriterion criterion) { return criteria::row_of(criterion).column_key; }
 
 // The field names of one criterion's group, without the key.
 std::vector<std::string> group_fields(FailureCriterion criterion, const model::ResultantPair& resultants) {
@@ -53,32 +53,63 @@ std::optional<float> direction_of(const model::EnvelopePoint& point) {
     return static_cast<float>(degrees);
 }
 
-void write_cells(std::ostream& out, FailureCriterion criterion, const CriterionEnvelope& envelope, int k) {
-    const bool mode_column = has_mode_column(criterion);
-    using Status = model::EnvelopeResult::Status;
-    if (envelope.envelope.status != Status::found) {
-        // No directions at all: only the status says why.
-        out << ",,,,," << (mode_column ? "," : "")
-            << status_word(envelope.envelope.status == Status::residual_failure ? PointStatus::residual
-                                                                                 : PointStatus::unanalysable);
-        return;
+// A point of a found envelope. A direction whose residual stresses alone fail
+// a ply has no failure load: its cells stay empty rather than show the origin
+// (or whatever smaller factor was found before the failing face) as one.
+TablePoint table_point(const model::EnvelopePoint& point) {
+    TablePoint cells;
+    if (const std::optional<float> angle = direction_of(point)) {
+        cells.has_angle = true;
+        cells.angle = *angle;
     }
-    const model::EnvelopePoint& point = envelope.envelope.points[k];
-    out << ',';
-    if (const std::optional<float> angle = direction_of(point)) out << number_text(*angle);
-    // A direction whose residual stresses alone fail a ply has no failure
-    // load: its cells stay empty rather than show the origin (or whatever
-    // smaller factor was found before the failing face) as one.
-    const bool fails = !point.residual_failure && std::isfinite(point.first_value) &&
-                       std::isfinite(point.second_value);
+    const bool fails =
+        !point.residual_failure && std::isfinite(point.first_value) && std::isfinite(point.second_value);
+    cells.status = fails ? PointStatus::fails : PointStatus::residual;
     if (fails) {
-        out << ',' << number_text(point.first_value) << ',' << number_text(point.second_value) << ','
-            << point.failed_ply;
-        if (mode_column) out << ',' << failure_mode_word(criterion, point.failure_mode);
+        cells.first = point.first_value;
+        cells.second = point.second_value;
+        cells.ply = point.failed_ply;
+        cells.mode = point.failure_mode;
+    }
+    return cells;
+}
+
+TableCriterion table_criterion(const model::CriterionEnvelope& envelope) {
+    TableCriterion columns{envelope.criterion, {}};
+    columns.points.reserve(model::ENVELOPE_POINTS);
+    using Status = model::EnvelopeResult::Status;
+    switch (envelope.envelope.status) {
+    case Status::found:
+        for (const model::EnvelopePoint& point : envelope.envelope.points) columns.points.push_back(table_point(point));
+        break;
+    case Status::residual_failure:
+    case Status::unanalysable: {
+        // No directions at all: only the status says why.
+        TablePoint none;
+        none.status = envelope.envelope.status == Status::residual_failure ? PointStatus::residual
+                                                                           : PointStatus::unanalysable;
+        columns.points.assign(model::ENVELOPE_POINTS, none);
+        break;
+    }
+    }
+    return columns;
+}
+
+void write_cells(std::ostream& out, FailureCriterion criterion, const TablePoint& point) {
+    const criteria::CriterionRow& row = criteria::row_of(criterion);
+    const bool mode_column = !row.modes.empty();
+    out << ',';
+    if (point.has_angle) out << number_text(point.angle);
+    if (point.status == PointStatus::fails) {
+        out << ',' << number_text(point.first) << ',' << number_text(point.second) << ',' << point.ply;
+        if (mode_column) {
+            const criteria::ModeName* name = criteria::mode_name(row, point.mode);
+            out << ',' << (name != nullptr ? name->word : std::string_view());
+        }
     } else {
         out << ",,," << (mode_column ? "," : "");
     }
-    out << ',' << status_word(fails ? PointStatus::fails : PointStatus::residual);
+    out << ',' << status_word(point.status);
 }
 
 // --- reading --------------------------------------------------------------------
@@ -282,15 +313,6 @@ private:
 
 }  // namespace
 
-std::string_view criterion_key(FailureCriterion criterion) { return criteria::row_of(criterion).column_key; }
-
-std::string_view criterion_title(FailureCriterion criterion) { return criteria::row_of(criterion).title; }
-
-std::string_view failure_mode_word(FailureCriterion criterion, FailureMode mode) {
-    const criteria::ModeName* name = criteria::mode_name(criteria::row_of(criterion), mode);
-    return name != nullptr ? name->word : std::string_view();
-}
-
 std::string_view status_word(PointStatus status) {
     switch (status) {
     case PointStatus::fails: return "fails";
@@ -300,25 +322,30 @@ std::string_view status_word(PointStatus status) {
     return "";
 }
 
-std::vector<std::string> envelope_table_columns(std::span<const FailureCriterion> order,
-                                                const model::ResultantPair& resultants) {
+EnvelopeTable envelope_table(const model::ResultantPair& resultants,
+                             std::span<const model::CriterionEnvelope> envelopes) {
+    EnvelopeTable table;
+    table.resultants = resultants;
+    for (std::size_t c = 0; c < table.criteria.size() && c < envelopes.size(); ++c)
+        table.criteria[c] = table_criterion(envelopes[c]);
+    return table;
+}
+
+std::vector<std::string> envelope_table_columns(const EnvelopeTable& table) {
     std::vector<std::string> columns{"point"};
-    for (const FailureCriterion criterion : order)
-        for (const std::string& field : group_fields(criterion, resultants))
-            columns.push_back(std::string(criterion_key(criterion)) + "_" + field);
+    for (const TableCriterion& criterion : table.criteria)
+        for (const std::string& field : group_fields(criterion.criterion, table.resultants))
+            columns.push_back(std::string(criterion_key(criterion.criterion)) + "_" + field);
     return columns;
 }
 
-void write_envelope_table(std::ostream& out, const model::ResultantPair& resultants,
-                          std::span<const CriterionEnvelope> envelopes) {
-    std::vector<FailureCriterion> order;
-    for (const CriterionEnvelope& envelope : envelopes) order.push_back(envelope.criterion);
-    const std::vector<std::string> columns = envelope_table_columns(order, resultants);
+void write_envelope_table(std::ostream& out, const EnvelopeTable& table) {
+    const std::vector<std::string> columns = envelope_table_columns(table);
     for (std::size_t c = 0; c < columns.size(); ++c) out << (c == 0 ? "" : ",") << columns[c];
     out << "\r\n";
-    for (int k = 1; k <= model::ENVELOPE_POINTS; ++k) {
-        out << k;
-        for (const CriterionEnvelope& envelope : envelopes) write_cells(out, envelope.criterion, envelope, k);
+    for (std::size_t k = 0; k < model::ENVELOPE_POINTS; ++k) {
+        out << k + 1;
+        for (const TableCriterion& criterion : table.criteria) write_cells(out, criterion.criterion, criterion.points[k]);
         out << "\r\n";
     }
 }
@@ -381,4 +408,4 @@ EnvelopeTable read_envelope_table(std::istream& in) {
     return table;
 }
 
-}  // namespace velmora::plot
+}  // namespace velmora::report

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "plot/axis_scale.hpp"
-#include "plot/figure.hpp"
+#include "drawing/axis_scale.hpp"
+#include "drawing/figure.hpp"
 
-#include <string_view>
+#include <cstddef>
 #include <vector>
 
-namespace velmora::plot {
+namespace velmora::drawing {
 
 // A rectangle of the picture, in pixels from its top left corner.
 struct Box {
@@ -21,11 +21,9 @@ struct Box {
     bool contains(const Box& other) const;
 };
 
-// The width of a text in a font of `size` pixels, estimated from the advance
-// widths of a wide sans-serif face (DejaVu Sans), so that narrower faces only
-// leave more room.
-double text_width(std::string_view utf8, double size, bool bold = false);
-double text_width(const RichText& text, double size, bool bold = false);
+// Sizes that the layout and the drawing share, in pixels.
+inline constexpr double TICK_LENGTH = 5.0;    // tick marks, outside the plot box
+inline constexpr double MARKER_RADIUS = 5.0;  // the ring of a marker
 
 enum class Anchor { start, middle, end };
 
@@ -68,6 +66,9 @@ struct FigureLayout {
     DataPoint pixel(const DataPoint& data) const;
 };
 
+// The layout of a figure, top down: the title, the plot box and the axis
+// scales fitted to the data and the texts around them, the tick labels, the
+// names of the axes, the markers' values, and the legend under the plot.
 FigureLayout lay_out(const Figure& figure);
 
-}  // namespace velmora::plot
+}  // namespace velmora::drawing

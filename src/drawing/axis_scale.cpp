@@ -1,12 +1,12 @@
-#include "plot/axis_scale.hpp"
+#include "drawing/axis_scale.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <string_view>
 
-namespace velmora::plot {
+namespace velmora::drawing {
 
 namespace {
 
@@ -151,17 +151,20 @@ AxisScale round_scale_with_step(double data_low, double data_high, double min_st
 std::string value_text(double value, int significant) {
     if (value == 0.0 || !std::isfinite(value)) return "0";
     char text[64];
-    std::snprintf(text, sizeof text, "%.*e", std::max(significant, 1) - 1, std::fabs(value));
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, std::fabs(value),
+                                                   std::chars_format::scientific, std::max(significant, 1) - 1);
     // "d.ddde+XX": the digits and the power of the leading one.
-    const std::string_view written_text(text);
+    const std::string_view written_text(text, static_cast<std::size_t>(end.ptr - text));
     const std::size_t e = written_text.find('e');
     Decimal d;
     d.negative = value < 0.0;
     for (const char c : written_text.substr(0, e))
         if (c != '.') d.digits += c;
-    const int magnitude = std::atoi(text + e + 1);
+    const std::size_t sign = e + 1;
+    int magnitude = 0;
+    std::from_chars(text + sign + (text[sign] == '+' ? 1 : 0), end.ptr, magnitude);
     d.exponent = magnitude - static_cast<int>(d.digits.size()) + 1;
     return written(d, plain_range(magnitude));
 }
 
-}  // namespace velmora::plot
+}  // namespace velmora::drawing

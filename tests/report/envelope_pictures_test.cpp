@@ -1,14 +1,15 @@
 // The picture of a run's envelopes: the laminate in the title's notation, the
-// curves of the three criteria with the chosen one emphasised and its axis
+// curves of every criterion with the chosen one emphasised and its axis
 // intercepts marked, what the legend says of a criterion without a whole
 // envelope, and the picture as a real renderer draws it.
 
-#include "report/envelope_picture.hpp"
+#include "report/envelope_pictures.hpp"
 
 #include "failure/criteria_envelopes.hpp"
 #include "failure/failure_envelope.hpp"
 #include "mechanics/stiffness_pipeline.hpp"
-#include "plot/figure_layout.hpp"
+#include "drawing/figure_layout.hpp"
+#include "drawing/svg_figure.hpp"
 #include "support/case_builder.hpp"
 #include "support/program_runner.hpp"
 #include "support/rendering.hpp"
@@ -23,14 +24,13 @@
 namespace velmora {
 namespace {
 
-using model::CriterionEnvelope;
 using model::FailureCriterion;
 using testing::PlyEntry;
 
 // A title text with its subscripts spelled _{...}.
-std::string spelled(const plot::RichText& text) {
+std::string spelled(const drawing::RichText& text) {
     std::string s;
-    for (const plot::TextRun& run : text) s += run.subscript ? "_{" + run.text + "}" : run.text;
+    for (const drawing::TextRun& run : text) s += run.subscript ? "_{" + run.text + "}" : run.text;
     return s;
 }
 
@@ -81,15 +81,21 @@ model::AnalysisCase example_case(FailureCriterion criterion) {
     return analysis;
 }
 
-std::array<CriterionEnvelope, 3> envelopes_of(const model::AnalysisCase& analysis) {
+failure::CriteriaEnvelopes envelopes_of(const model::AnalysisCase& analysis) {
     const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
     return failure::envelopes_of_every_criterion(analysis, stiffness, failure::failure_envelope(analysis, stiffness));
 }
 
-TEST(EnvelopePicture, ThreeCriteriaChosenEmphasisedWithItsIntercepts) {
+// The run's picture of the envelopes, through their table.
+drawing::Figure figure_of(const model::AnalysisCase& analysis, const failure::CriteriaEnvelopes& envelopes) {
+    return report::envelope_figure(analysis, report::envelope_table(analysis.envelope, envelopes),
+                                   envelopes[0].envelope.axis);
+}
+
+TEST(EnvelopePicture, EveryCriterionChosenEmphasisedWithItsIntercepts) {
     const model::AnalysisCase analysis = example_case(FailureCriterion::tsai_hill);
     const auto envelopes = envelopes_of(analysis);
-    const plot::Figure figure = report::envelope_figure(analysis, envelopes);
+    const drawing::Figure figure = figure_of(analysis, envelopes);
 
     ASSERT_EQ(figure.title.size(), 2u);
     EXPECT_EQ(spelled(figure.title[0]),
@@ -102,7 +108,7 @@ TEST(EnvelopePicture, ThreeCriteriaChosenEmphasisedWithItsIntercepts) {
     ASSERT_EQ(figure.curves.size(), 3u);
     const char* labels[] = {"Tsai-Hill (chosen criterion)", "Maximum stress", "Tsai-Wu"};
     for (std::size_t c = 0; c < 3; ++c) {
-        const plot::Curve& curve = figure.curves[c];
+        const drawing::Curve& curve = figure.curves[c];
         EXPECT_EQ(curve.label, labels[c]);
         EXPECT_EQ(curve.emphasised, c == 0);
         EXPECT_TRUE(curve.closed);
@@ -128,22 +134,22 @@ TEST(EnvelopePicture, ThreeCriteriaChosenEmphasisedWithItsIntercepts) {
     for (std::size_t m = 0; m < 4; ++m) {
         EXPECT_EQ(figure.markers[m].at.x, intercepts[m].x) << m;
         EXPECT_EQ(figure.markers[m].at.y, intercepts[m].y) << m;
-        EXPECT_EQ(figure.markers[m].label, plot::value_text(intercepts[m].value, 3)) << m;
+        EXPECT_EQ(figure.markers[m].label, drawing::value_text(intercepts[m].value, 3)) << m;
     }
     EXPECT_EQ(figure.markers[0].label, "2.56e5");
 }
 
 TEST(EnvelopePicture, LegendSaysWhatIsMissing) {
     const model::AnalysisCase analysis = example_case(FailureCriterion::tsai_wu);
-    std::array<CriterionEnvelope, 3> envelopes = envelopes_of(analysis);
+    failure::CriteriaEnvelopes envelopes = envelopes_of(analysis);
     // Directions 700 to 709 and the last one fail on the residual stresses alone.
     for (int k = 700; k <= 709; ++k) envelopes[0].envelope.points[k].residual_failure = true;
     envelopes[0].envelope.points[model::ENVELOPE_POINTS].residual_failure = true;
     envelopes[1].envelope.status = model::EnvelopeResult::Status::residual_failure;
     envelopes[2].envelope.status = model::EnvelopeResult::Status::unanalysable;
-    const plot::Figure figure = report::envelope_figure(analysis, envelopes);
+    const drawing::Figure figure = figure_of(analysis, envelopes);
 
-    const plot::Curve& gaps = figure.curves[0];
+    const drawing::Curve& gaps = figure.curves[0];
     EXPECT_EQ(gaps.label, "Tsai-Wu (chosen criterion); gaps where the residual stresses alone fail a" + NBSP + "ply");
     EXPECT_FALSE(gaps.closed);
     ASSERT_EQ(gaps.pieces.size(), 2u);
@@ -165,7 +171,7 @@ TEST(EnvelopePicture, RenderedCurvePassesThroughTheIntercepts) {
         const model::AnalysisCase analysis = example_case(chosen);
         const auto envelopes = envelopes_of(analysis);
         std::ostringstream svg;
-        report::write_envelope_picture(svg, analysis, envelopes);
+        drawing::write_svg(svg, figure_of(analysis, envelopes));
         ASSERT_EQ(testing::xml_problem(svg.str()), "");
 
         const std::filesystem::path folder = testing::make_scratch_folder("envelope-picture");
@@ -173,8 +179,8 @@ TEST(EnvelopePicture, RenderedCurvePassesThroughTheIntercepts) {
         ASSERT_EQ(testing::render_svg(folder / "Envelop.svg", folder / "Envelop.png"), "");
         const testing::Picture picture = testing::read_png(folder / "Envelop.png");
 
-        const plot::Figure figure = report::envelope_figure(analysis, envelopes);
-        const plot::FigureLayout layout = plot::lay_out(figure);
+        const drawing::Figure figure = figure_of(analysis, envelopes);
+        const drawing::FigureLayout layout = drawing::lay_out(figure);
         ASSERT_EQ(picture.width, static_cast<int>(layout.width));
         ASSERT_EQ(picture.height, static_cast<int>(layout.height));
 
@@ -184,7 +190,7 @@ TEST(EnvelopePicture, RenderedCurvePassesThroughTheIntercepts) {
             for (int x = 0; x < picture.width; ++x) ink += testing::close_to(picture.at(x, y), "#ffffff", 10) ? 0 : 1;
         EXPECT_GT(ink, picture.width * picture.height / 50);
         EXPECT_LT(ink, picture.width * picture.height / 2);
-        for (const plot::Curve& curve : figure.curves) {
+        for (const drawing::Curve& curve : figure.curves) {
             int coloured = 0;
             for (int y = 0; y < picture.height; ++y)
                 for (int x = 0; x < picture.width; ++x)
@@ -194,7 +200,7 @@ TEST(EnvelopePicture, RenderedCurvePassesThroughTheIntercepts) {
 
         // The chosen curve at the centre of each ring, and the ring around it.
         const std::string& chosen_colour = figure.curves[0].stroke.colour;
-        for (const plot::DataPoint& centre : layout.marker_centres) {
+        for (const drawing::DataPoint& centre : layout.marker_centres) {
             const int cx = static_cast<int>(std::lround(centre.x));
             const int cy = static_cast<int>(std::lround(centre.y));
             bool on_curve = false;
@@ -214,7 +220,7 @@ TEST(EnvelopePicture, RenderedCurvePassesThroughTheIntercepts) {
 
         // The axes through the origin, crisp black lines from edge to edge of
         // the box (on the pixel row and column of the origin).
-        const plot::DataPoint origin = layout.pixel({0.0, 0.0});
+        const drawing::DataPoint origin = layout.pixel({0.0, 0.0});
         const int oy = static_cast<int>(std::floor(origin.y));
         const int ox = static_cast<int>(std::floor(origin.x));
         for (const int x : {static_cast<int>(layout.plot.left) + 3, static_cast<int>(layout.plot.right()) - 3})

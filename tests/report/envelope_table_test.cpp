@@ -3,7 +3,7 @@
 // an envelope, a round trip that keeps every float, and the strict reading
 // that refuses anything but a whole, consistent table.
 
-#include "plot/envelope_table.hpp"
+#include "report/envelope_table.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ namespace {
 using model::CriterionEnvelope;
 using model::FailureCriterion;
 using model::FailureMode;
-using plot::PointStatus;
+using report::PointStatus;
 
 // An envelope of made-up points: point k at (k + 0.1, -k / 3), ply 1 + k % 7.
 CriterionEnvelope made_up(FailureCriterion criterion) {
@@ -47,7 +47,7 @@ CriterionEnvelope without_envelope(FailureCriterion criterion, model::EnvelopeRe
 
 std::string table_text(const std::array<CriterionEnvelope, 3>& envelopes, model::ResultantPair pair = {1, 6}) {
     std::ostringstream out;
-    plot::write_envelope_table(out, pair, envelopes);
+    report::write_envelope_table(out, report::envelope_table(pair, envelopes));
     return out.str();
 }
 
@@ -122,18 +122,18 @@ TEST(EnvelopeTable, ReadsBackEveryValueAndMark) {
     envelopes[0].envelope.points[8].first_value = 3.4028235e38f;
     envelopes[0].envelope.points[9].second_value = 1.0e-45f;
     std::istringstream in(table_text(envelopes, {2, 1}));
-    const plot::EnvelopeTable table = plot::read_envelope_table(in);
+    const report::EnvelopeTable table = report::read_envelope_table(in);
 
     EXPECT_EQ(table.resultants.first, 2);
     EXPECT_EQ(table.resultants.second, 1);
     EXPECT_EQ(table.chosen(), FailureCriterion::tsai_hill);
     for (std::size_t g = 0; g < 2; ++g) {
-        const plot::TableCriterion& read = table.criteria[g];
+        const report::TableCriterion& read = table.criteria[g];
         ASSERT_EQ(read.criterion, envelopes[g].criterion);
         ASSERT_EQ(read.points.size(), static_cast<std::size_t>(model::ENVELOPE_POINTS));
         for (int k = 1; k <= model::ENVELOPE_POINTS; ++k) {
             const model::EnvelopePoint& written = envelopes[g].envelope.points[k];
-            const plot::TablePoint& point = read.points[static_cast<std::size_t>(k - 1)];
+            const report::TablePoint& point = read.points[static_cast<std::size_t>(k - 1)];
             // The angle is the direction of the point from the origin.
             ASSERT_TRUE(point.has_angle);
             double direction = std::atan2(static_cast<double>(written.second_value),
@@ -153,9 +153,21 @@ TEST(EnvelopeTable, ReadsBackEveryValueAndMark) {
     }
     EXPECT_EQ(table.criteria[0].points[6].status, PointStatus::residual);
     EXPECT_TRUE(table.criteria[0].has_failure_loads());
-    const plot::TableCriterion& none = table.of(FailureCriterion::tsai_wu);
+    const report::TableCriterion& none = table.of(FailureCriterion::tsai_wu);
     EXPECT_FALSE(none.has_failure_loads());
     EXPECT_FALSE(none.points.front().has_angle);
+
+    // What is read back is the table the run wrote, cell for cell.
+    const report::EnvelopeTable written = report::envelope_table({2, 1}, envelopes);
+    for (std::size_t g = 0; g < written.criteria.size(); ++g) {
+        for (std::size_t k = 0; k < written.criteria[g].points.size(); ++k) {
+            const report::TablePoint& a = written.criteria[g].points[k];
+            const report::TablePoint& b = table.criteria[g].points[k];
+            ASSERT_TRUE(a.status == b.status && a.has_angle == b.has_angle && a.angle == b.angle &&
+                        a.first == b.first && a.second == b.second && a.ply == b.ply && a.mode == b.mode)
+                << "group " << g << ", point " << k + 1;
+        }
+    }
 }
 
 // A table's text with one line replaced (line 1 is the header).
@@ -256,9 +268,9 @@ TEST(EnvelopeTable, RefusesWhatIsNotAWholeConsistentTable) {
         SCOPED_TRACE(c.name);
         std::istringstream in(c.text);
         try {
-            (void)plot::read_envelope_table(in);
+            (void)report::read_envelope_table(in);
             ADD_FAILURE() << "read without complaint";
-        } catch (const plot::TableError& error) {
+        } catch (const report::TableError& error) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
             EXPECT_EQ(error.kind(), model::ErrorKind::unusable_input);
         }
@@ -273,7 +285,7 @@ TEST(EnvelopeTable, AcceptsLineFeedsAndAByteOrderMark) {
         if (c != '\r') unix_text += c;
     unix_text.pop_back();
     std::istringstream in("\xEF\xBB\xBF" + unix_text);
-    const plot::EnvelopeTable table = plot::read_envelope_table(in);
+    const report::EnvelopeTable table = report::read_envelope_table(in);
     EXPECT_EQ(table.chosen(), FailureCriterion::tsai_wu);
     EXPECT_EQ(table.criteria[2].points.back().ply, 1 + 2001 % 7);
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace velmora::plot {
+namespace velmora::drawing {
 
 // A round scale for one axis of a plot: the range runs from `low` to `high`,
 // both whole multiples of `step` (1, 2 or 5 times a power of ten), and takes
@@ -36,4 +36,4 @@ double next_round_step(double step);
 // trailing zeros; a minus is the typographic minus sign U+2212.
 std::string value_text(double value, int significant);
 
-}  // namespace velmora::plot
+}  // namespace velmora::drawing

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace velmora::plot {
+namespace velmora::drawing {
 
 // A piece of text, plain or lowered and smaller as a subscript.
 struct TextRun {
@@ -51,4 +51,4 @@ struct Figure {
     std::vector<Marker> markers;
 };
 
-}  // namespace velmora::plot
+}  // namespace velmora::drawing

@@ -2,9 +2,9 @@
 // a user puts in a name, with the curves, pieces, markers and legend the
 // figure holds.
 
-#include "plot/figure_layout.hpp"
-#include "plot/sample_figures.hpp"
-#include "plot/svg_figure.hpp"
+#include "drawing/figure_layout.hpp"
+#include "drawing/sample_figures.hpp"
+#include "drawing/svg_figure.hpp"
 #include "support/xml_check.hpp"
 
 #include <gtest/gtest.h>
@@ -15,9 +15,9 @@
 namespace velmora {
 namespace {
 
-std::string svg_of(const plot::Figure& figure) {
+std::string svg_of(const drawing::Figure& figure) {
     std::ostringstream out;
-    plot::write_svg(out, figure);
+    drawing::write_svg(out, figure);
     return out.str();
 }
 
@@ -42,7 +42,7 @@ TEST(SvgFigure, TextIsMadeSafeForXml) {
         {"a surrogate", "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
         {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},
     };
-    for (const auto& c : cases) EXPECT_EQ(plot::xml_text(c.text), c.safe) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(drawing::xml_text(c.text), c.safe) << c.name;
 }
 
 TEST(SvgFigure, EveryFigureIsWellFormedXml) {
@@ -54,7 +54,7 @@ TEST(SvgFigure, EveryFigureIsWellFormedXml) {
                   0u);
     }
     // Names as users may give them, markup and broken bytes included.
-    plot::Figure figure = testing::example_like();
+    drawing::Figure figure = testing::example_like();
     figure.curves[1].label = "dry </text><script>alert(1)</script> & \"wet\" \x01\xff";
     figure.title.front().push_back({" <b>", true});
     const std::string svg = svg_of(figure);
@@ -63,11 +63,11 @@ TEST(SvgFigure, EveryFigureIsWellFormedXml) {
 }
 
 TEST(SvgFigure, DrawsEachPieceMarkerAndLegendEntry) {
-    plot::Figure figure = testing::example_like();
+    drawing::Figure figure = testing::example_like();
     // The second curve broken in two by a gap; the third without an envelope.
-    std::vector<plot::DataPoint> whole = figure.curves[1].pieces.front();
-    figure.curves[1].pieces = {std::vector<plot::DataPoint>(whole.begin(), whole.begin() + 100),
-                               std::vector<plot::DataPoint>(whole.begin() + 120, whole.end())};
+    std::vector<drawing::DataPoint> whole = figure.curves[1].pieces.front();
+    figure.curves[1].pieces = {std::vector<drawing::DataPoint>(whole.begin(), whole.begin() + 100),
+                               std::vector<drawing::DataPoint>(whole.begin() + 120, whole.end())};
     figure.curves[1].closed = false;
     figure.curves[2].pieces.clear();
     const std::string svg = svg_of(figure);

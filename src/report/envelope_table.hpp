@@ -6,21 +6,25 @@
 #include "model/error.hpp"
 
 #include <array>
-#include <span>
 #include <istream>
+#include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace velmora::plot {
+namespace velmora::report {
 
 inline constexpr const char* ENVELOPE_TABLE_FILE_NAME = "Envelop.csv";
 
-// "Envelop.csv", the envelope table: plain comma-separated values, one header
-// line naming every column, then one row per envelope point. After the point
-// number come three groups of columns, one per criterion, the chosen
-// criterion's first and the other two in their numbering order. A group is
-// named by its criterion's key and holds, in this order:
+// The envelope table: the envelopes of every criterion of a run, point by
+// point, as "Envelop.csv" holds them and the pictures draw them.
+//
+// "Envelop.csv": plain comma-separated values, one header line naming every
+// column, then one row per envelope point. After the point number come the
+// groups of columns, one per criterion, the chosen criterion's first and the
+// others in their numbering order. A group is named by its criterion's
+// column key and holds, in this order:
 //   <key>_angle     the direction of the loads, degrees from the first
 //                   resultant's positive half-axis, 0 to 360 (each criterion
 //                   aims its directions at its own intercepts); empty for a
@@ -28,20 +32,13 @@ inline constexpr const char* ENVELOPE_TABLE_FILE_NAME = "Envelop.csv";
 //   <key>_<first>   the first resultant at first-ply failure (e.g. tsai_wu_Nxx)
 //   <key>_<second>  the second resultant at first-ply failure
 //   <key>_ply       the ply that fails
-//   <key>_mode      FIBER, MATRIX or SHEAR (maximum stress only)
+//   <key>_mode      the failure mode's word, for a criterion that names modes
 //   <key>_status    fails, residual or unanalysable (see PointStatus)
 // Reals are the shortest text that reads back to the same single-precision
 // value, a zero without a sign. A point without failure loads has empty cells
 // where they would be.
 
-// The key that names a criterion's columns: max_stress, tsai_hill, tsai_wu.
-std::string_view criterion_key(model::FailureCriterion criterion);
-// The criterion's name in words: Maximum stress, Tsai-Hill, Tsai-Wu.
-std::string_view criterion_title(model::FailureCriterion criterion);
-// The word of a maximum stress failure mode; empty for none.
-std::string_view failure_mode_word(model::FailureCriterion criterion, model::FailureMode mode);
-
-// What a row holds for one criterion.
+// What a point holds for one criterion.
 enum class PointStatus {
     fails,         // a ply fails under load: both resultants and the ply are given
     residual,      // the residual stresses alone fail a ply before any load: no failure loads
@@ -49,17 +46,7 @@ enum class PointStatus {
 };
 std::string_view status_word(PointStatus status);
 
-// The names of all columns, in order, for the criteria in `order` (the
-// chosen one first) and the two resultants (positions 1 to 6).
-std::vector<std::string> envelope_table_columns(std::span<const model::FailureCriterion> order,
-                                                const model::ResultantPair& resultants);
-
-// Writes the whole table: the header line and 2001 rows, each ending with
-// CR LF like every record the program writes.
-void write_envelope_table(std::ostream& out, const model::ResultantPair& resultants,
-                          std::span<const model::CriterionEnvelope> envelopes);
-
-// One criterion's cells of one row, as read back.
+// One criterion's values at one point.
 struct TablePoint {
     PointStatus status = PointStatus::unanalysable;
     bool has_angle = false;  // a point that has a direction
@@ -67,20 +54,19 @@ struct TablePoint {
     float first = 0.0f;   // fails only
     float second = 0.0f;  // fails only
     int ply = 0;          // fails only
-    model::FailureMode mode = model::FailureMode::none;  // maximum stress and fails only
+    model::FailureMode mode = model::FailureMode::none;  // fails only, a criterion that names modes
 };
 
-// One criterion's columns: every point, in point order.
+// One criterion's points, in point order.
 struct TableCriterion {
     model::FailureCriterion criterion;
     std::vector<TablePoint> points;
 
-    // Whether there is at least one point with failure loads.
+    // Whether at least one point has failure loads.
     bool has_failure_loads() const;
 };
 
-// An envelope table read back: the two resultants and the three criteria in
-// the file's order (the run's chosen criterion first).
+// The two resultants and every criterion, the run's chosen criterion first.
 struct EnvelopeTable {
     model::ResultantPair resultants;
     std::array<TableCriterion, criteria::CRITERION_COUNT> criteria;
@@ -89,8 +75,19 @@ struct EnvelopeTable {
     const TableCriterion& of(model::FailureCriterion criterion) const;
 };
 
+// The table of a run's envelopes of every criterion, the chosen one first.
+EnvelopeTable envelope_table(const model::ResultantPair& resultants,
+                             std::span<const model::CriterionEnvelope> envelopes);
+
+// The names of all columns of `table`, in order.
+std::vector<std::string> envelope_table_columns(const EnvelopeTable& table);
+
+// Writes the whole table: the header line and 2001 rows, each ending with
+// CR LF like every record the program writes.
+void write_envelope_table(std::ostream& out, const EnvelopeTable& table);
+
 // A text that is not an envelope table, or not a whole and consistent one;
-// the message names the line and what is wrong with it. Exit status 2.
+// the message names the line and what is wrong with it.
 class TableError : public model::Error {
 public:
     explicit TableError(const std::string& message) : model::Error(model::ErrorKind::unusable_input, message) {}
@@ -102,4 +99,4 @@ public:
 // Lines may end with CR LF or LF. Throws TableError.
 EnvelopeTable read_envelope_table(std::istream& in);
 
-}  // namespace velmora::plot
+}  // namespace velmora::report

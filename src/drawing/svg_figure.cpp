@@ -1,11 +1,13 @@
-#include "plot/svg_figure.hpp"
+#include "drawing/svg_figure.hpp"
 
-#include "plot/figure_layout.hpp"
+#include "drawing/characters.hpp"
+#include "drawing/figure_layout.hpp"
+#include "drawing/text_metrics.hpp"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
-namespace velmora::plot {
+namespace velmora::drawing {
 
 namespace {
 
@@ -15,14 +17,16 @@ constexpr const char* FRAME = "#8c8c8c";
 constexpr const char* INK = "#000000";
 constexpr double EMPHASISED_WIDTH = 3.0;
 constexpr double CURVE_WIDTH = 1.8;
-constexpr double SUBSCRIPT_SCALE = 0.72;
-constexpr double SUBSCRIPT_DROP = 0.25;
+constexpr double ARROW_OVERHANG = 6.0;  // how far an axis runs past the plot box
+constexpr double ARROW_TIP = 9.0;       // where its arrowhead's tip lies past the box
+constexpr double ARROW_BASE = 1.0;      // where the arrowhead's base lies past the box
+constexpr double ARROW_HALF_WIDTH = 4.0;
 
-// A pixel coordinate with at most two decimals.
+// A pixel coordinate with at most two decimals, the same in every locale.
 std::string px(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    std::string s(text);
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+    std::string s(text, end.ptr);
     while (s.back() == '0') s.pop_back();
     if (s.back() == '.') s.pop_back();
     if (s == "-0") s = "0";
@@ -109,43 +113,18 @@ std::string plain_text(const RichText& text) {
 
 std::string xml_text(std::string_view utf8) {
     std::string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            switch (lead) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default:
-                if (lead >= 0x20 && lead != 0x7F) out += static_cast<char>(lead);
-                break;
-            }
-            ++i;
-            continue;
+    for_each_character(utf8, [&out](const Character& c) {
+        if (!c.drawn) return;
+        switch (c.code_point) {
+        case U'&': out += "&amp;"; break;
+        case U'<': out += "&lt;"; break;
+        case U'>': out += "&gt;"; break;
+        case U'"': out += "&quot;"; break;
+        case U'\'': out += "&apos;"; break;
+        case U'\uFFFD': out += "\uFFFD"; break;
+        default: out.append(c.bytes); break;
         }
-        // A whole, shortest, well-formed sequence is kept; anything else is
-        // one replacement character per byte.
-        const std::size_t length = (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        bool valid = length > 0 && i + length <= utf8.size();
-        char32_t c = valid ? static_cast<char32_t>(lead & (0x7Fu >> length)) : 0;
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3F);
-        }
-        const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-        valid = valid && c >= least[length] && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF) && c != 0xFFFE &&
-                c != 0xFFFF;
-        if (valid) {
-            out.append(utf8.substr(i, length));
-            i += length;
-        } else {
-            out += "\uFFFD";
-            ++i;
-        }
-    }
+    });
     return out;
 }
 
@@ -184,11 +163,11 @@ void write_svg(std::ostream& out, const Figure& figure) {
         << px(bottom - top) << "\"/>\n";
     for (const double tick : layout.x.ticks) {
         const double x = crisp(layout.pixel({tick, 0.0}).x);
-        write_line(out, x, bottom, x, bottom + 5.0);
+        write_line(out, x, bottom, x, bottom + TICK_LENGTH);
     }
     for (const double tick : layout.y.ticks) {
         const double y = crisp(layout.pixel({0.0, tick}).y);
-        write_line(out, left - 5.0, y, left, y);
+        write_line(out, left - TICK_LENGTH, y, left, y);
     }
     out << "</g>\n";
 
@@ -196,13 +175,14 @@ void write_svg(std::ostream& out, const Figure& figure) {
     const double axis_x = crisp(origin.x);
     const double axis_y = crisp(origin.y);
     out << "<g stroke=\"" << INK << "\" stroke-width=\"1.2\">\n";
-    write_line(out, left, axis_y, right + 6.0, axis_y);
-    write_line(out, axis_x, bottom, axis_x, top - 6.0);
+    write_line(out, left, axis_y, right + ARROW_OVERHANG, axis_y);
+    write_line(out, axis_x, bottom, axis_x, top - ARROW_OVERHANG);
     out << "</g>\n<g fill=\"" << INK << "\">\n";
-    out << "<path d=\"M" << px(right + 9.0) << ' ' << px(axis_y) << " L" << px(right + 1.0) << ' '
-        << px(axis_y - 4.0) << " L" << px(right + 1.0) << ' ' << px(axis_y + 4.0) << " Z\"/>\n";
-    out << "<path d=\"M" << px(axis_x) << ' ' << px(top - 9.0) << " L" << px(axis_x - 4.0) << ' ' << px(top - 1.0)
-        << " L" << px(axis_x + 4.0) << ' ' << px(top - 1.0) << " Z\"/>\n";
+    out << "<path d=\"M" << px(right + ARROW_TIP) << ' ' << px(axis_y) << " L" << px(right + ARROW_BASE) << ' '
+        << px(axis_y - ARROW_HALF_WIDTH) << " L" << px(right + ARROW_BASE) << ' ' << px(axis_y + ARROW_HALF_WIDTH)
+        << " Z\"/>\n";
+    out << "<path d=\"M" << px(axis_x) << ' ' << px(top - ARROW_TIP) << " L" << px(axis_x - ARROW_HALF_WIDTH) << ' '
+        << px(top - ARROW_BASE) << " L" << px(axis_x + ARROW_HALF_WIDTH) << ' ' << px(top - ARROW_BASE) << " Z\"/>\n";
     out << "</g>\n";
 
     // The curves, the emphasised ones last so that they lie on top.
@@ -215,7 +195,8 @@ void write_svg(std::ostream& out, const Figure& figure) {
     // Markers: rings, so the curve stays visible through their centres.
     out << "<g fill=\"none\" stroke=\"" << INK << "\" stroke-width=\"1.5\">\n";
     for (const DataPoint& centre : layout.marker_centres)
-        out << "<circle cx=\"" << px(centre.x) << "\" cy=\"" << px(centre.y) << "\" r=\"5\"/>\n";
+        out << "<circle cx=\"" << px(centre.x) << "\" cy=\"" << px(centre.y) << "\" r=\"" << px(MARKER_RADIUS)
+            << "\"/>\n";
     out << "</g>\n";
 
     // Legend samples, then every text.
@@ -233,4 +214,4 @@ void write_svg(std::ostream& out, const Figure& figure) {
     out << "</g>\n</svg>\n";
 }
 
-}  // namespace velmora::plot
+}  // namespace velmora::drawing

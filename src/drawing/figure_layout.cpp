@@ -1,17 +1,22 @@
-#include "plot/figure_layout.hpp"
+#include "drawing/figure_layout.hpp"
+
+#include "drawing/text_metrics.hpp"
+#include "drawing/text_wrap.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-namespace velmora::plot {
+namespace velmora::drawing {
 
 namespace {
 
+// The picture.
 constexpr double WIDTH = 720.0;
-constexpr double MARGIN = 16.0;
+constexpr double MARGIN = 16.0;       // around everything
 constexpr double PLOT_HEIGHT = 440.0;
 
+// Font sizes, in pixels.
 constexpr double HEADING_SIZE = 17.0;
 constexpr double TITLE_SIZE = 14.0;
 constexpr double TICK_SIZE = 13.0;
@@ -19,68 +24,27 @@ constexpr double AXIS_NAME_SIZE = 15.0;
 constexpr double LEGEND_SIZE = 14.0;
 constexpr double MARKER_SIZE = 13.0;
 
-constexpr double LINE_SPACING = 1.3;  // baseline to baseline, in font sizes
-constexpr double ASCENT = 0.78;       // above the baseline, in font sizes (capitals, digits, accents)
-constexpr double DESCENT = 0.24;      // below it
-constexpr double SUBSCRIPT_SCALE = 0.72;
-constexpr double SUBSCRIPT_DROP = 0.25;  // how far a subscript's baseline lies below, in font sizes
-constexpr double BOLD_WIDENING = 1.15;
+// Room between things, in pixels.
+constexpr double TITLE_GAP = 8.0;          // under the title
+constexpr double AXIS_NAME_GAP = 10.0;     // between the plot box and the vertical axis's name above it
+constexpr double X_NAME_GAP = 12.0;        // between the plot box and the horizontal axis's name on its right
+constexpr double Y_TICK_LABEL_GAP = 4.0;   // between a tick mark and its label, left of the box
+constexpr double X_TICK_LABEL_GAP = 3.0;   // between a tick mark and its label, under the box
+constexpr double LABEL_GAP = 10.0;         // least room between neighbouring tick labels
+constexpr double LEGEND_GAP = 14.0;        // between the tick labels and the legend
+constexpr double LEGEND_LINE = 36.0;       // length of a legend's sample line
+constexpr double LEGEND_TEXT_GAP = 10.0;   // between the sample line and its label
+constexpr double LEGEND_ENTRY_GAP = 4.0;   // between legend entries
+constexpr double LEGEND_SAMPLE_RISE = 0.3;  // the sample line above the first baseline, in font sizes
+constexpr double MARKER_LABEL_GAP = 3.0;   // between a marker's ring and its value
+constexpr double MARKER_LABEL_STEP = 12.0;  // how much farther each retreat of a value goes
+constexpr double MARKER_ROOM_SLACK = 2.0;  // kept free beyond a value at the edge of the box
 
-constexpr double TICK_LENGTH = 5.0;
-constexpr double LABEL_GAP = 10.0;      // least room between neighbouring tick labels
-constexpr double MARKER_RADIUS = 5.0;
-constexpr double LEGEND_LINE = 36.0;    // length of a legend's sample line
-
-// Advance widths of DejaVu Sans, in ems.
-constexpr double UPPER[26] = {0.684, 0.686, 0.698, 0.770, 0.632, 0.575, 0.775, 0.752, 0.295,
-                              0.295, 0.656, 0.557, 0.863, 0.748, 0.787, 0.603, 0.787, 0.695,
-                              0.635, 0.611, 0.732, 0.684, 0.989, 0.685, 0.611, 0.685};
-constexpr double LOWER[26] = {0.613, 0.635, 0.550, 0.635, 0.615, 0.352, 0.635, 0.634, 0.278,
-                              0.278, 0.579, 0.278, 0.974, 0.634, 0.612, 0.635, 0.635, 0.411,
-                              0.521, 0.392, 0.634, 0.592, 0.818, 0.592, 0.592, 0.525};
-
-double advance(char32_t c) {
-    if (c >= U'A' && c <= U'Z') return UPPER[c - U'A'];
-    if (c >= U'a' && c <= U'z') return LOWER[c - U'a'];
-    if (c >= U'0' && c <= U'9') return 0.636;
-    switch (c) {
-    case U' ': case U'\u00A0': case U'.': case U',': case U'\u00B7': return 0.318;
-    case U':': case U';': case U'/': return 0.337;
-    case U'-': return 0.361;
-    case U'(': case U')': case U'[': case U']': return 0.390;
-    case U'\'': return 0.275;
-    case U'"': return 0.460;
-    case U'!': return 0.400;
-    case U'_': case U'*': case U'\u00B0': return 0.500;
-    case U'%': return 0.950;
-    case U'\u0394': return 0.684;  // capital delta
-    case U'+': case U'=': case U'<': case U'>': case U'#': case U'\u2212': case U'\u00D7': case U'\u00B1':
-        return 0.838;
-    default: break;
-    }
-    return c < 0x80 ? 0.7 : 1.0;  // anything else: wide, so it never runs into its neighbours
-}
-
-// The code points of a UTF-8 text; a byte that does not start a valid
-// sequence counts as one wide character.
-std::vector<char32_t> code_points(std::string_view text) {
-    std::vector<char32_t> points;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                                                : (lead >> 3) == 0x1E ? 4 : 1;
-        char32_t c = length == 1 ? lead : static_cast<char32_t>(lead & (0x7Fu >> length));
-        bool valid = i + length <= text.size() && (length > 1 || lead < 0x80);
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3F);
-        }
-        points.push_back(valid ? c : U'\uFFFD');
-        i += valid ? length : 1;
-    }
-    return points;
-}
+// Rounds of fitting: the scales against the markers' values, and the plot
+// box against its outermost tick labels.
+constexpr int SCALE_FITS = 4;
+constexpr int EDGE_FITS = 3;
+constexpr int MAX_INTERVALS = 8;
 
 double ascent_of(double size) { return ASCENT * size; }
 
@@ -109,97 +73,6 @@ PlacedText placed(TextRole role, RichText text, double x, double y, Anchor ancho
 
 RichText plain(std::string text) { return {TextRun{std::move(text), false}}; }
 
-// --- wrapping --------------------------------------------------------------------
-
-bool breaks_after(char c) { return c == ' ' || c == '/' || c == ','; }
-
-// The text cut after every space, slash and comma: the pieces a line may end after.
-std::vector<RichText> atoms_of(const RichText& text) {
-    std::vector<RichText> atoms(1);
-    for (const TextRun& run : text) {
-        std::size_t start = 0;
-        for (std::size_t i = 0; i < run.text.size(); ++i) {
-            if (!breaks_after(run.text[i])) continue;
-            atoms.back().push_back({run.text.substr(start, i + 1 - start), run.subscript});
-            atoms.emplace_back();
-            start = i + 1;
-        }
-        if (start < run.text.size()) atoms.back().push_back({run.text.substr(start), run.subscript});
-    }
-    if (atoms.back().empty()) atoms.pop_back();
-    return atoms;
-}
-
-// A piece too wide for a line on its own, cut between characters.
-std::vector<RichText> cut_to_width(const RichText& atom, double width, double size, bool bold) {
-    std::vector<RichText> pieces(1);
-    double used = 0.0;
-    for (const TextRun& run : atom) {
-        const double run_size = run.subscript ? size * SUBSCRIPT_SCALE : size;
-        const std::string& text = run.text;
-        std::size_t start = 0;
-        for (std::size_t i = 0; i < text.size();) {
-            std::size_t length = 1;
-            while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80) ++length;
-            const double w = text_width(std::string_view(text).substr(i, length), run_size, bold);
-            if (used + w > width && used > 0.0) {
-                if (i > start) pieces.back().push_back({text.substr(start, i - start), run.subscript});
-                pieces.emplace_back();
-                used = 0.0;
-                start = i;
-            }
-            used += w;
-            i += length;
-        }
-        if (start < text.size()) pieces.back().push_back({text.substr(start), run.subscript});
-    }
-    return pieces;
-}
-
-// The line without spaces at its end, and with neighbouring runs of the
-// same kind joined again.
-RichText without_trailing_space(const RichText& line) {
-    RichText joined;
-    for (const TextRun& run : line) {
-        if (!joined.empty() && joined.back().subscript == run.subscript)
-            joined.back().text += run.text;
-        else
-            joined.push_back(run);
-    }
-    while (!joined.empty()) {
-        std::string& last = joined.back().text;
-        while (!last.empty() && last.back() == ' ') last.pop_back();
-        if (!last.empty()) break;
-        joined.pop_back();
-    }
-    return joined;
-}
-
-// The text in lines no wider than `width`, broken after spaces, slashes and
-// commas where possible.
-std::vector<RichText> wrapped(const RichText& text, double width, double size, bool bold) {
-    std::vector<RichText> lines;
-    RichText line;
-    for (const RichText& atom : atoms_of(text)) {
-        RichText trial = line;
-        trial.insert(trial.end(), atom.begin(), atom.end());
-        if (text_width(without_trailing_space(trial), size, bold) <= width || line.empty()) {
-            line = std::move(trial);
-        } else {
-            lines.push_back(without_trailing_space(line));
-            line = atom;
-        }
-        if (text_width(without_trailing_space(line), size, bold) > width) {
-            std::vector<RichText> pieces = cut_to_width(line, width, size, bold);
-            line = pieces.back();
-            pieces.pop_back();
-            for (RichText& piece : pieces) lines.push_back(std::move(piece));
-        }
-    }
-    if (!line.empty()) lines.push_back(without_trailing_space(line));
-    return lines;
-}
-
 // --- scales ----------------------------------------------------------------------
 
 struct DataExtent {
@@ -220,8 +93,6 @@ DataExtent extent_of(const Figure& figure) {
     for (const Marker& marker : figure.markers) take(marker.at);
     return e;
 }
-
-constexpr int MAX_INTERVALS = 8;
 
 double widest_label(const AxisScale& scale) {
     double widest = 0.0;
@@ -257,13 +128,13 @@ AxisScale scale_for(double low, double high, double length, bool across) {
 // envelope (away from the origin along its axis) and off the axis line, then
 // the other sides, then each a little farther off.
 std::vector<PlacedText> marker_candidates(const Marker& marker, const DataPoint& centre) {
-    const double gap = MARKER_RADIUS + 3.0;
+    const double gap = MARKER_RADIUS + MARKER_LABEL_GAP;
     const RichText text = plain(marker.label);
     std::vector<PlacedText> candidates;
     const auto add = [&](double x, double y, Anchor anchor) {
         candidates.push_back(placed(TextRole::marker, text, x, y, anchor, MARKER_SIZE));
     };
-    for (const double farther : {0.0, 12.0, 24.0}) {
+    for (const double farther : {0.0, MARKER_LABEL_STEP, 2.0 * MARKER_LABEL_STEP}) {
         if (marker.at.y == 0.0) {
             // On the horizontal axis: beside the point, above or below the axis.
             const double above = centre.y - gap;
@@ -297,7 +168,7 @@ std::vector<PlacedText> marker_candidates(const Marker& marker, const DataPoint&
 bool room_for_marker_labels(const Figure& figure, const FigureLayout& layout, DataExtent& extent) {
     const double x_units = (layout.x.high - layout.x.low) / layout.plot.width;
     const double y_units = (layout.y.high - layout.y.low) / layout.plot.height;
-    const double gap = MARKER_RADIUS + 3.0 + 2.0;
+    const double gap = MARKER_RADIUS + MARKER_LABEL_GAP + MARKER_ROOM_SLACK;
     bool widened = false;
     const auto widen = [&widened](double& limit, double needed, bool upwards) {
         if (upwards ? needed > limit : needed < limit) {
@@ -364,40 +235,13 @@ Box marker_box(const DataPoint& centre) {
             2.0 * MARKER_RADIUS + 2.0};
 }
 
-}  // namespace
+// --- the phases of a layout ------------------------------------------------------
 
-bool Box::overlaps(const Box& other) const {
-    return left < other.right() && other.left < right() && top < other.bottom() && other.top < bottom();
-}
-
-bool Box::contains(const Box& other) const {
-    return other.left >= left && other.right() <= right() && other.top >= top && other.bottom() <= bottom();
-}
-
-double text_width(std::string_view utf8, double size, bool bold) {
-    double ems = 0.0;
-    for (const char32_t c : code_points(utf8)) ems += advance(c);
-    return ems * size * (bold ? BOLD_WIDENING : 1.0);
-}
-
-double text_width(const RichText& text, double size, bool bold) {
-    double width = 0.0;
-    for (const TextRun& run : text) width += text_width(run.text, run.subscript ? size * SUBSCRIPT_SCALE : size, bold);
-    return width;
-}
-
-DataPoint FigureLayout::pixel(const DataPoint& data) const {
-    return {plot.left + (data.x - x.low) / (x.high - x.low) * plot.width,
-            plot.bottom() - (data.y - y.low) / (y.high - y.low) * plot.height};
-}
-
-FigureLayout lay_out(const Figure& figure) {
-    FigureLayout layout;
-    layout.width = WIDTH;
+// The title, centred, each part on lines of its own, from `top`; returns the
+// height under it.
+double place_title(const Figure& figure, double top, FigureLayout& layout) {
     const double content_width = WIDTH - 2.0 * MARGIN;
-    double y = MARGIN;
-
-    // The title, centred, each part on lines of its own.
+    double y = top;
     for (std::size_t part = 0; part < figure.title.size(); ++part) {
         const bool heading = part == 0;
         const double size = heading ? HEADING_SIZE : TITLE_SIZE;
@@ -407,19 +251,22 @@ FigureLayout lay_out(const Figure& figure) {
             y += size * LINE_SPACING;
         }
     }
-    y += 8.0;
+    return y + TITLE_GAP;
+}
 
-    // The plot box: below the name of the vertical axis, beside the tick
-    // labels on the left and the name of the horizontal axis on the right.
+// The plot box under `top`, below the name of the vertical axis, beside the
+// tick labels on the left and the name of the horizontal axis on the right,
+// and the scales of both axes, fitted to one another.
+void fit_plot_box(const Figure& figure, double top, FigureLayout& layout) {
     DataExtent extent = extent_of(figure);
-    layout.plot.top = y + AXIS_NAME_SIZE * LINE_SPACING + 10.0;
+    layout.plot.top = top + AXIS_NAME_SIZE * LINE_SPACING + AXIS_NAME_GAP;
     layout.plot.height = PLOT_HEIGHT;
     const double x_name_width = text_width(figure.x_name, AXIS_NAME_SIZE, true);
-    for (int attempt = 0; attempt < 4; ++attempt) {
+    for (int fit = 0; fit < SCALE_FITS; ++fit) {
         layout.y = scale_for(extent.y_low, extent.y_high, PLOT_HEIGHT, false);
-        layout.plot.left = MARGIN + widest_label(layout.y) + TICK_LENGTH + 4.0;
-        double right_room = MARGIN + 12.0 + x_name_width;
-        for (int fit = 0; fit < 3; ++fit) {
+        layout.plot.left = MARGIN + widest_label(layout.y) + TICK_LENGTH + Y_TICK_LABEL_GAP;
+        double right_room = MARGIN + X_NAME_GAP + x_name_width;
+        for (int edge_fit = 0; edge_fit < EDGE_FITS; ++edge_fit) {
             layout.plot.width = WIDTH - layout.plot.left - right_room;
             layout.x = scale_for(extent.x_low, extent.x_high, layout.plot.width, true);
             // The outermost labels are centred on the ends of the axis: they
@@ -434,37 +281,43 @@ FigureLayout lay_out(const Figure& figure) {
         // and the edge of the box: widen the range where there is no room.
         if (!room_for_marker_labels(figure, layout, extent)) break;
     }
+}
 
-    // Tick labels outside the box, under and left of it.
+// Tick labels outside the box, under and left of it.
+void place_tick_labels(FigureLayout& layout) {
     for (std::size_t i = 0; i < layout.x.ticks.size(); ++i) {
         const DataPoint p = layout.pixel({layout.x.ticks[i], 0.0});
         layout.texts.push_back(placed(TextRole::tick, plain(layout.x.labels[i]), p.x,
-                                      layout.plot.bottom() + TICK_LENGTH + 3.0 + ascent_of(TICK_SIZE), Anchor::middle,
-                                      TICK_SIZE));
+                                      layout.plot.bottom() + TICK_LENGTH + X_TICK_LABEL_GAP + ascent_of(TICK_SIZE),
+                                      Anchor::middle, TICK_SIZE));
     }
     for (std::size_t i = 0; i < layout.y.ticks.size(); ++i) {
         const DataPoint p = layout.pixel({0.0, layout.y.ticks[i]});
         layout.texts.push_back(placed(TextRole::tick, plain(layout.y.labels[i]),
-                                      layout.plot.left - TICK_LENGTH - 4.0,
+                                      layout.plot.left - TICK_LENGTH - Y_TICK_LABEL_GAP,
                                       p.y + (ASCENT - DESCENT) / 2.0 * TICK_SIZE, Anchor::end, TICK_SIZE));
     }
+}
 
-    // The names of the resultants at the positive ends of the axes through
-    // the origin, kept within the box's height and the picture's width.
+// The names of the resultants at the positive ends of the axes through the
+// origin, kept within the box's height and the picture's width.
+void place_axis_names(const Figure& figure, FigureLayout& layout) {
     const DataPoint origin = layout.pixel({0.0, 0.0});
     const double x_name_baseline =
         std::clamp(origin.y + (ASCENT - DESCENT) / 2.0 * AXIS_NAME_SIZE,
                    layout.plot.top + ascent_of(AXIS_NAME_SIZE), layout.plot.bottom() - DESCENT * AXIS_NAME_SIZE);
-    layout.texts.push_back(placed(TextRole::axis_name, plain(figure.x_name), layout.plot.right() + 12.0,
+    layout.texts.push_back(placed(TextRole::axis_name, plain(figure.x_name), layout.plot.right() + X_NAME_GAP,
                                   x_name_baseline, Anchor::start, AXIS_NAME_SIZE, true));
     const double y_name_width = text_width(figure.y_name, AXIS_NAME_SIZE, true);
     const double y_name_x = std::clamp(origin.x, MARGIN + y_name_width / 2.0, WIDTH - MARGIN - y_name_width / 2.0);
     layout.texts.push_back(placed(TextRole::axis_name, plain(figure.y_name), y_name_x,
-                                  layout.plot.top - 10.0 - DESCENT * AXIS_NAME_SIZE, Anchor::middle, AXIS_NAME_SIZE,
-                                  true));
+                                  layout.plot.top - AXIS_NAME_GAP - DESCENT * AXIS_NAME_SIZE, Anchor::middle,
+                                  AXIS_NAME_SIZE, true));
+}
 
-    // The markers' values inside the box, each where it covers no other text
-    // or marker and is crossed by as few curve segments as may be.
+// The markers' values inside the box, each where it covers no other text or
+// marker and is crossed by as few curve segments as may be.
+void place_marker_labels(const Figure& figure, FigureLayout& layout) {
     std::vector<Box> taken;
     for (const Marker& marker : figure.markers) layout.marker_centres.push_back(layout.pixel(marker.at));
     for (const DataPoint& centre : layout.marker_centres) taken.push_back(marker_box(centre));
@@ -486,26 +339,55 @@ FigureLayout lay_out(const Figure& figure) {
         taken.push_back(chosen->box);
         layout.texts.push_back(*chosen);
     }
+}
 
-    // The legend under the plot: a sample of each curve's line and its label.
-    y = layout.plot.bottom() + TICK_LENGTH + 3.0 + TICK_SIZE * LINE_SPACING + 14.0;
-    const double text_left = layout.plot.left + LEGEND_LINE + 10.0;
+// The legend under the plot: a sample of each curve's line and its label;
+// returns the height under it.
+double place_legend(const Figure& figure, FigureLayout& layout) {
+    double y = layout.plot.bottom() + TICK_LENGTH + X_TICK_LABEL_GAP + TICK_SIZE * LINE_SPACING + LEGEND_GAP;
+    const double text_left = layout.plot.left + LEGEND_LINE + LEGEND_TEXT_GAP;
     for (std::size_t c = 0; c < figure.curves.size(); ++c) {
         const Curve& curve = figure.curves[c];
         const std::vector<RichText> lines =
             wrapped(plain(curve.label), WIDTH - MARGIN - text_left, LEGEND_SIZE, curve.emphasised);
         const double first_baseline = y + ascent_of(LEGEND_SIZE);
         layout.samples.push_back({c, layout.plot.left, layout.plot.left + LEGEND_LINE,
-                                  first_baseline - 0.3 * LEGEND_SIZE});
+                                  first_baseline - LEGEND_SAMPLE_RISE * LEGEND_SIZE});
         for (const RichText& line : lines) {
             layout.texts.push_back(placed(TextRole::legend, line, text_left, y + ascent_of(LEGEND_SIZE), Anchor::start,
                                           LEGEND_SIZE, curve.emphasised));
             y += LEGEND_SIZE * LINE_SPACING;
         }
-        y += 4.0;
+        y += LEGEND_ENTRY_GAP;
     }
-    layout.height = std::ceil(y + MARGIN);
+    return y;
+}
+
+}  // namespace
+
+bool Box::overlaps(const Box& other) const {
+    return left < other.right() && other.left < right() && top < other.bottom() && other.top < bottom();
+}
+
+bool Box::contains(const Box& other) const {
+    return other.left >= left && other.right() <= right() && other.top >= top && other.bottom() <= bottom();
+}
+
+DataPoint FigureLayout::pixel(const DataPoint& data) const {
+    return {plot.left + (data.x - x.low) / (x.high - x.low) * plot.width,
+            plot.bottom() - (data.y - y.low) / (y.high - y.low) * plot.height};
+}
+
+FigureLayout lay_out(const Figure& figure) {
+    FigureLayout layout;
+    layout.width = WIDTH;
+    const double below_title = place_title(figure, MARGIN, layout);
+    fit_plot_box(figure, below_title, layout);
+    place_tick_labels(layout);
+    place_axis_names(figure, layout);
+    place_marker_labels(figure, layout);
+    layout.height = std::ceil(place_legend(figure, layout) + MARGIN);
     return layout;
 }
 
-}  // namespace velmora::plot
+}  // namespace velmora::drawing

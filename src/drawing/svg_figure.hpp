@@ -1,12 +1,12 @@
 #pragma once
 
-#include "plot/figure.hpp"
+#include "drawing/figure.hpp"
 
 #include <ostream>
 #include <string>
 #include <string_view>
 
-namespace velmora::plot {
+namespace velmora::drawing {
 
 // Draws the figure as a standalone SVG document, laid out by lay_out: the
 // curves in the plot box with a light grid at the round ticks, the axes
@@ -15,9 +15,9 @@ namespace velmora::plot {
 // rings with their values, the title above and the legend below.
 void write_svg(std::ostream& out, const Figure& figure);
 
-// Text made safe for XML character data and attribute values: markup
-// characters escaped, control characters dropped, bytes that are not UTF-8
-// replaced by U+FFFD.
+// Text made safe for XML character data and attribute values, as
+// for_each_character reads it: markup characters escaped, control characters
+// dropped, bytes that are not UTF-8 replaced by U+FFFD.
 std::string xml_text(std::string_view utf8);
 
-}  // namespace velmora::plot
+}  // namespace velmora::drawing

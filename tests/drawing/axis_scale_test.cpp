@@ -1,7 +1,7 @@
 // Round scales for the axes: steps of 1, 2 or 5 times a power of ten, a range
 // that holds the data and zero, labels written exactly, one style per axis.
 
-#include "plot/axis_scale.hpp"
+#include "drawing/axis_scale.hpp"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ TEST(AxisScale, RoundStepsAndRangesForDataOfEverySize) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.low) + " to " + std::to_string(c.high));
-        const plot::AxisScale scale = plot::round_scale(c.low, c.high, 8);
+        const drawing::AxisScale scale = drawing::round_scale(c.low, c.high, 8);
         EXPECT_DOUBLE_EQ(scale.step, c.step);
         EXPECT_DOUBLE_EQ(scale.low, c.range_low);
         EXPECT_DOUBLE_EQ(scale.high, c.range_high);
@@ -56,7 +56,7 @@ TEST(AxisScale, NeverMoreIntervalsThanAskedAndAlwaysZeroAndTheData) {
     for (double low = -7.3e5; low <= 0.0; low += 4.1e4) {
         for (double high = 0.0; high <= 3.9e2; high += 23.0) {
             for (const int intervals : {4, 6, 8}) {
-                const plot::AxisScale scale = plot::round_scale(low, high, intervals);
+                const drawing::AxisScale scale = drawing::round_scale(low, high, intervals);
                 ASSERT_LE(static_cast<int>(scale.ticks.size()) - 1, intervals) << low << " " << high;
                 ASSERT_LE(scale.low, low);
                 ASSERT_GE(scale.high, high);
@@ -70,10 +70,10 @@ TEST(AxisScale, NeverMoreIntervalsThanAskedAndAlwaysZeroAndTheData) {
 }
 
 TEST(AxisScale, CoarserStepsGoOneTwoFive) {
-    EXPECT_DOUBLE_EQ(plot::next_round_step(1.0), 2.0);
-    EXPECT_DOUBLE_EQ(plot::next_round_step(2.0e5), 5.0e5);
-    EXPECT_DOUBLE_EQ(plot::next_round_step(5.0e-3), 1.0e-2);
-    const plot::AxisScale coarse = plot::round_scale_with_step(-520000.0, 242935.0, 5.0e5);
+    EXPECT_DOUBLE_EQ(drawing::next_round_step(1.0), 2.0);
+    EXPECT_DOUBLE_EQ(drawing::next_round_step(2.0e5), 5.0e5);
+    EXPECT_DOUBLE_EQ(drawing::next_round_step(5.0e-3), 1.0e-2);
+    const drawing::AxisScale coarse = drawing::round_scale_with_step(-520000.0, 242935.0, 5.0e5);
     EXPECT_DOUBLE_EQ(coarse.step, 5.0e5);
     EXPECT_EQ(coarse.labels, (std::vector<std::string>{M + "1e6", M + "5e5", "0", "5e5"}));
 }
@@ -98,7 +98,7 @@ TEST(AxisScale, ValuesWithTheirSignificantDigits) {
         {2.5e-5, 2, "2.5e-5"},
         {1.005, 2, "1"},
     };
-    for (const auto& c : cases) EXPECT_EQ(plot::value_text(c.value, c.significant), c.text) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(drawing::value_text(c.value, c.significant), c.text) << c.value;
 }
 
 }  // namespace
