@@ -159,7 +159,7 @@ std::optional<std::string> save_laminate_file(const model::AnalysisCase& analysi
                                           const std::filesystem::path& data_folder) {
     return save_data_file(data_folder / LAMINATE_FILE, [&](std::ostream& out) {
         text::write_layout(out, text::RecordEnd::file, "(A1)",
-                           {std::string_view(&analysis.layup.symmetric_answer, 1)});
+                           std::string_view(&analysis.layup.symmetric_answer, 1));
         text::write_free_form(out, {analysis.layup.ply_count});
         for (int p = 1; p <= analysis.layup.ply_count; ++p)
             text::write_free_form(out, {analysis.layup.plies[p].material, analysis.layup.plies[p].angle_degrees});

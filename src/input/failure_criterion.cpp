@@ -12,7 +12,7 @@ void ask_failure_criterion(model::AnalysisCase& analysis, text::Console& console
         "'   1 = MAXIMUM STRESS',/,"
         "'   2 = TSAI-HILL',/,"
         "'   3 = TSAI-WU (TERM X12 WILL BE CALCULATED USING EQ 5.61)',/,/)"};
-    static constexpr std::string_view CRITERION_ERROR =
+    static constexpr text::LayoutString<> CRITERION_ERROR =
         "(/,/,'    ****ERROR!****',/,/,"
         "'  YOU MUST INDICATE THE TYPE OF FAILURE CRITERION TO',/,"
         "'  BE USED BY ENTERING THE NUMBER 1, 2, OR 3',/,/)";

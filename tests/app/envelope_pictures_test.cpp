@@ -69,7 +69,7 @@ void expect_table_matches_envelope_file(const fs::path& folder, int criterion) {
             continue;
         }
         ASSERT_EQ(point.status, report::PointStatus::fails) << "point " << k + 1;
-        std::string expected = text::render_layout("(3X,E13.7,3X,E13.7,4X,I2)", {point.first, point.second, point.ply});
+        std::string expected = text::render_layout("(3X,E13.7,3X,E13.7,4X,I2)", point.first, point.second, point.ply);
         expected.pop_back();  // the line end of the rendering
         ASSERT_EQ(record.substr(0, 38), expected) << "point " << k + 1;
         if (table.chosen() == model::FailureCriterion::maximum_stress) {
