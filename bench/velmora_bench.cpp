@@ -24,7 +24,7 @@
 #include "failure/criterion_run.hpp"
 #include "failure/failure_envelope.hpp"
 #include "failure/first_ply_failure.hpp"
-#include "mechanics/engineering_constants.hpp"
+#include "mechanics/laminate_moduli.hpp"
 #include "mechanics/laminate_response.hpp"
 #include "mechanics/ply_strains.hpp"
 #include "mechanics/stiffness_pipeline.hpp"

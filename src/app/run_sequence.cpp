@@ -6,7 +6,7 @@
 #include "failure/failure_envelope.hpp"
 #include "failure/first_ply_failure.hpp"
 #include "input/dialogue.hpp"
-#include "mechanics/engineering_constants.hpp"
+#include "mechanics/laminate_moduli.hpp"
 #include "mechanics/ply_strains.hpp"
 #include "mechanics/stiffness_pipeline.hpp"
 #include "model/error.hpp"

@@ -1,4 +1,4 @@
-#include "mechanics/engineering_constants.hpp"
+#include "mechanics/laminate_moduli.hpp"
 
 #include "mechanics/hygrothermal_resultants.hpp"
 
