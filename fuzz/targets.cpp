@@ -21,6 +21,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -123,6 +124,27 @@ void run_file_reader(std::string_view file_name, const std::uint8_t* data, std::
         throw Finding("reading " + std::string(file_name) + " left other files in its folder");
 }
 
+// A second scratch folder, for the files a reader's case is saved to.
+const fs::path& save_folder() {
+    static const ScratchFolder folder;
+    return folder.fresh();
+}
+
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+// Whether a saved data file is plain text: printable ASCII in CR LF records.
+bool printable_records(const std::string& content) {
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        const auto c = static_cast<unsigned char>(content[i]);
+        if (c == '\r' && i + 1 < content.size() && content[i + 1] == '\n') {
+            ++i;
+            continue;
+        }
+        if (c < 0x20 || c > 0x7E) return false;
+    }
+    return content.size() >= 2 && content.compare(content.size() - 2, 2, "\r\n") == 0;
+}
+
 // Calls one loader; model::Error is the readers' one way to give up.
 template <typename Loader>
 input::FileContent load_guarded(std::string_view what, Loader loader, bool& failed) {
@@ -181,6 +203,21 @@ int free_form_reader(const std::uint8_t* data, std::size_t size) {
             throw Finding("a free-form read stopped inside a line");
     }
 
+    // As a data file reads: a read that succeeds has given every item a value
+    // of its own (the reals start as NaN, which no read can give).
+    std::istringstream file(content);
+    for (;;) {
+        reals.fill(std::numeric_limits<float>::quiet_NaN());
+        const std::streamoff before = position_of(file);
+        const text::ReadOutcome outcome = text::read_free_form(file, items, text::Nulls::refused);
+        if (outcome == text::ReadOutcome::end_of_input) break;
+        if (position_of(file) <= before) throw Finding("a data file read that did not end consumed nothing");
+        if (outcome != text::ReadOutcome::success) continue;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i].kind == text::ReadItem::Kind::real && std::isnan(reals[i]))
+                throw Finding("a data file read succeeded leaving an item without a value");
+    }
+
     std::istringstream answers(content);
     char answer = ' ';
     for (;;) {
@@ -229,64 +266,150 @@ int free_form_round_trip(const std::uint8_t* data, std::size_t size) {
     return 0;
 }
 
+namespace {
+
+// What one load of a data file gave: the outcome and the case it left.
+struct Loaded {
+    bool failed = false;
+    input::FileContent content = input::FileContent::absent;
+    model::AnalysisCase analysis{};
+};
+
+// The same bytes behind a byte-order mark load the same (unless they start
+// with one themselves: only one is skipped); a readable file, saved as the
+// program saves it, is plain text and loads back to the same case.
+template <typename Load, typename Save, typename Same>
+void check_reader(std::string_view file_name, const std::string& content, const Loaded& loaded, Load load,
+                  Save save, Same same) {
+    if (content.compare(0, BYTE_ORDER_MARK.size(), BYTE_ORDER_MARK) != 0) {
+        const fs::path& folder = save_folder();
+        write_file(folder / file_name, std::string(BYTE_ORDER_MARK) + content);
+        const Loaded marked = load(folder);
+        if (marked.failed != loaded.failed || marked.content != loaded.content ||
+            (loaded.content == input::FileContent::readable && !same(marked.analysis, loaded.analysis)))
+            throw Finding(std::string(file_name) + " reads otherwise behind a byte-order mark");
+    }
+    if (loaded.failed || loaded.content != input::FileContent::readable) return;
+    const fs::path& folder = save_folder();
+    if (const std::optional<std::string> warning = save(loaded.analysis, folder))
+        throw Finding("saving " + std::string(file_name) + " failed: " + *warning);
+    const std::string saved = read_file(folder / file_name);
+    if (!printable_records(saved)) throw Finding(std::string(file_name) + " saved as other than printable records");
+    const Loaded again = load(folder);
+    if (again.failed || again.content != input::FileContent::readable || !same(again.analysis, loaded.analysis))
+        throw Finding(std::string(file_name) + " saved does not read back to the same case");
+}
+
+// One reader's run on the input: loaded in a folder of its own (see
+// run_file_reader), then checked by check_reader.
+template <typename Load, typename Save, typename Same>
+Loaded read_and_check(std::string_view file_name, const std::uint8_t* data, std::size_t size, Load load, Save save,
+                      Same same) {
+    Loaded loaded;
+    run_file_reader(file_name, data, size, [&](const fs::path& folder) { loaded = load(folder); });
+    check_reader(file_name, as_text(data, size), loaded, load, save, same);
+    return loaded;
+}
+
+bool same_bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+}  // namespace
+
 int property_file_reader(const std::uint8_t* data, std::size_t size) {
-    run_file_reader(input::PROPERTY_FILE, data, size, [](const fs::path& folder) {
-        model::AnalysisCase analysis{};
-        bool failed = false;
-        const input::FileContent content =
-            load_guarded("PROPERTY", [&] { return input::load_property_file(analysis, folder); }, failed);
-        if (failed || content != input::FileContent::readable) return;
-        if (analysis.material_count < 1 || analysis.material_count > model::MAX_MATERIALS)
-            throw Finding("PROPERTY read with a material count outside 1 to 5");
-        for (int i = 1; i <= analysis.material_count; ++i) {
-            const model::Material& m = analysis.materials[i];
-            if (!all_finite({m.e11, m.e22, m.nu12, m.g12, m.alpha11, m.alpha22, m.beta11, m.beta22, m.thickness}))
-                throw Finding("PROPERTY read with a value that is not finite");
+    const auto load = [](const fs::path& folder) {
+        Loaded loaded;
+        loaded.content = load_guarded(
+            "PROPERTY", [&] { return input::load_property_file(loaded.analysis, folder); }, loaded.failed);
+        return loaded;
+    };
+    const auto same = [](const model::AnalysisCase& a, const model::AnalysisCase& b) {
+        if (a.material_count != b.material_count) return false;
+        for (int i = 1; i <= a.material_count; ++i) {
+            const model::Material& x = a.materials[i];
+            const model::Material& y = b.materials[i];
+            if (!same_bits(x.e11, y.e11) || !same_bits(x.e22, y.e22) || !same_bits(x.nu12, y.nu12) ||
+                !same_bits(x.g12, y.g12) || !same_bits(x.alpha11, y.alpha11) || !same_bits(x.alpha22, y.alpha22) ||
+                !same_bits(x.beta11, y.beta11) || !same_bits(x.beta22, y.beta22) ||
+                !same_bits(x.thickness, y.thickness))
+                return false;
         }
-    });
+        return true;
+    };
+    const Loaded loaded = read_and_check(input::PROPERTY_FILE, data, size, load, input::save_property_file, same);
+    if (loaded.failed || loaded.content != input::FileContent::readable) return 0;
+    if (loaded.analysis.material_count < 1 || loaded.analysis.material_count > model::MAX_MATERIALS)
+        throw Finding("PROPERTY read with a material count outside 1 to 5");
+    for (int i = 1; i <= loaded.analysis.material_count; ++i) {
+        const model::Material& m = loaded.analysis.materials[i];
+        if (!all_finite({m.e11, m.e22, m.nu12, m.g12, m.alpha11, m.alpha22, m.beta11, m.beta22, m.thickness}))
+            throw Finding("PROPERTY read with a value that is not finite");
+    }
     return 0;
 }
 
 int strength_file_reader(const std::uint8_t* data, std::size_t size) {
-    run_file_reader(input::STRENGTH_FILE, data, size, [](const fs::path& folder) {
-        for (int materials = 1; materials <= model::MAX_MATERIALS; ++materials) {
-            model::AnalysisCase analysis{};
-            analysis.material_count = materials;
-            bool failed = false;
-            const input::FileContent content =
-                load_guarded("FSTRS.DAT", [&] { return input::load_strength_file(analysis, folder); }, failed);
-            if (failed || content != input::FileContent::readable) continue;
-            for (int i = 1; i <= materials; ++i) {
-                const model::Strengths& s = analysis.strengths[i];
-                if (!all_finite({s.sig11_plus, s.sig11_minus, s.sig22_plus, s.sig22_minus, s.sig12}))
-                    throw Finding("FSTRS.DAT read with a strength that is not finite");
-            }
+    const auto same = [](const model::AnalysisCase& a, const model::AnalysisCase& b) {
+        for (int i = 1; i <= a.material_count; ++i) {
+            const model::Strengths& x = a.strengths[i];
+            const model::Strengths& y = b.strengths[i];
+            if (!same_bits(x.sig11_plus, y.sig11_plus) || !same_bits(x.sig11_minus, y.sig11_minus) ||
+                !same_bits(x.sig22_plus, y.sig22_plus) || !same_bits(x.sig22_minus, y.sig22_minus) ||
+                !same_bits(x.sig12, y.sig12))
+                return false;
         }
-    });
+        return true;
+    };
+    for (int materials = 1; materials <= model::MAX_MATERIALS; ++materials) {
+        const auto load = [materials](const fs::path& folder) {
+            Loaded loaded;
+            loaded.analysis.material_count = materials;
+            loaded.content = load_guarded(
+                "FSTRS.DAT", [&] { return input::load_strength_file(loaded.analysis, folder); }, loaded.failed);
+            return loaded;
+        };
+        const Loaded loaded = read_and_check(input::STRENGTH_FILE, data, size, load, input::save_strength_file, same);
+        if (loaded.failed || loaded.content != input::FileContent::readable) continue;
+        for (int i = 1; i <= materials; ++i) {
+            const model::Strengths& s = loaded.analysis.strengths[i];
+            if (!all_finite({s.sig11_plus, s.sig11_minus, s.sig22_plus, s.sig22_minus, s.sig12}))
+                throw Finding("FSTRS.DAT read with a strength that is not finite");
+        }
+    }
     return 0;
 }
 
 int laminate_file_reader(const std::uint8_t* data, std::size_t size) {
-    run_file_reader(input::LAMINATE_FILE, data, size, [](const fs::path& folder) {
-        model::AnalysisCase analysis{};
-        analysis.material_count = model::MAX_MATERIALS;
-        bool failed = false;
-        const input::FileContent content =
-            load_guarded("LAMINATE", [&] { return input::load_laminate_file(analysis, folder); }, failed);
-        if (failed || content != input::FileContent::readable) return;
-        const model::Layup& layup = analysis.layup;
-        if (layup.ply_count < 1 || layup.ply_count > model::MAX_PLIES)
-            throw Finding("LAMINATE read with a ply count outside 1 to 60");
-        for (int p = 1; p <= layup.ply_count; ++p) {
-            const model::Ply& ply = layup.plies[p];
-            if (ply.material < 1 || ply.material > analysis.material_count)
-                throw Finding("LAMINATE read with a material number out of range");
-            if (!std::isfinite(ply.angle_degrees) ||
-                std::bit_cast<std::uint32_t>(ply.angle_radians) !=
-                    std::bit_cast<std::uint32_t>(model::degrees_to_radians(ply.angle_degrees)))
-                throw Finding("LAMINATE read with an angle whose radians do not match its degrees");
-        }
-    });
+    const auto load = [](const fs::path& folder) {
+        Loaded loaded;
+        loaded.analysis.material_count = model::MAX_MATERIALS;
+        loaded.content = load_guarded(
+            "LAMINATE", [&] { return input::load_laminate_file(loaded.analysis, folder); }, loaded.failed);
+        return loaded;
+    };
+    // The symmetry answer may be saved as N where it was no printable
+    // character; its meaning, symmetric or not, stays.
+    const auto same = [](const model::AnalysisCase& a, const model::AnalysisCase& b) {
+        if (a.layup.symmetric() != b.layup.symmetric() || a.layup.ply_count != b.layup.ply_count) return false;
+        for (int p = 1; p <= a.layup.ply_count; ++p)
+            if (a.layup.plies[p].material != b.layup.plies[p].material ||
+                !same_bits(a.layup.plies[p].angle_degrees, b.layup.plies[p].angle_degrees))
+                return false;
+        return true;
+    };
+    const Loaded loaded = read_and_check(input::LAMINATE_FILE, data, size, load, input::save_laminate_file, same);
+    if (loaded.failed || loaded.content != input::FileContent::readable) return 0;
+    const model::Layup& layup = loaded.analysis.layup;
+    if (layup.ply_count < 1 || layup.ply_count > model::MAX_PLIES)
+        throw Finding("LAMINATE read with a ply count outside 1 to 60");
+    for (int p = 1; p <= layup.ply_count; ++p) {
+        const model::Ply& ply = layup.plies[p];
+        if (ply.material < 1 || ply.material > loaded.analysis.material_count)
+            throw Finding("LAMINATE read with a material number out of range");
+        if (!std::isfinite(ply.angle_degrees) ||
+            std::bit_cast<std::uint32_t>(ply.angle_radians) !=
+                std::bit_cast<std::uint32_t>(model::degrees_to_radians(ply.angle_degrees)))
+            throw Finding("LAMINATE read with an angle whose radians do not match its degrees");
+    }
     return 0;
 }
 
@@ -298,11 +421,13 @@ int whole_program(const std::uint8_t* data, std::size_t size) {
     static constexpr std::string_view FILES[] = {input::PROPERTY_FILE, input::STRENGTH_FILE, input::LAMINATE_FILE};
     std::size_t end = input.find(FILE_SEPARATOR);
     const std::string keyboard = input.substr(0, end);
+    std::string saved_before[std::size(FILES)];
     for (std::size_t f = 0; f < std::size(FILES) && end != std::string::npos; ++f) {
         const std::size_t start = end + 1;
         end = f + 1 < std::size(FILES) ? input.find(FILE_SEPARATOR, start) : std::string::npos;
         const std::string content = input.substr(start, end == std::string::npos ? end : end - start);
         if (!content.empty()) write_file(folder / FILES[f], content);
+        saved_before[f] = content;
     }
 
     std::istringstream in(keyboard);
@@ -315,6 +440,18 @@ int whole_program(const std::uint8_t* data, std::size_t size) {
     } catch (const std::exception& escaped) {
         throw Finding(std::string("an exception left the program: ") + escaped.what());
     }
+
+    // A data file the run saved (its bytes are not the input's) is plain
+    // text, whatever the input held; a report beside the JSON record only.
+    for (std::size_t f = 0; f < std::size(FILES); ++f) {
+        const fs::path file = folder / FILES[f];
+        if (!fs::exists(file)) continue;
+        const std::string saved = read_file(file);
+        if (saved != saved_before[f] && !printable_records(saved))
+            throw Finding(std::string(FILES[f]) + " saved as other than printable records");
+    }
+    if (fs::exists(folder / "Answer.txt") && !fs::exists(folder / "Answer.json"))
+        throw Finding("Answer.txt without Answer.json");
 
     // Every line on standard error is one of the program's own messages; a run
     // that fails says why.

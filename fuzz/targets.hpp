@@ -25,7 +25,9 @@ public:
 
 // Free-form reading of arbitrary text. The first byte chooses the items of
 // every read (their count and which are integers or reals); the rest is read
-// record by record until the input ends, then once more as answer characters.
+// record by record until the input ends, once more as a data file reads it
+// (null values refused: a read that succeeds gave every item a value), then
+// as answer characters.
 int free_form_reader(const std::uint8_t* data, std::size_t size);
 
 // Free-form writing and reading back: the input is taken as single-precision
@@ -35,7 +37,9 @@ int free_form_round_trip(const std::uint8_t* data, std::size_t size);
 
 // The data file readers: the input becomes PROPERTY, FSTRS.DAT or LAMINATE in
 // a scratch folder and is loaded into a fresh case (FSTRS.DAT once for every
-// material count the case can hold).
+// material count the case can hold). Behind a UTF-8 byte-order mark it must
+// load the same; a file that loads is saved again, which must give printable
+// records that load back to the same case.
 int property_file_reader(const std::uint8_t* data, std::size_t size);
 int strength_file_reader(const std::uint8_t* data, std::size_t size);
 int laminate_file_reader(const std::uint8_t* data, std::size_t size);
@@ -44,7 +48,7 @@ int laminate_file_reader(const std::uint8_t* data, std::size_t size);
 // (0x1C) into the keyboard input and, in this order, PROPERTY, FSTRS.DAT and
 // LAMINATE; a file whose part is missing or empty is absent, a separator after
 // the third file belongs to LAMINATE. The program runs in an emptied scratch
-// folder.
+// folder; a data file it saves must be printable records.
 inline constexpr char FILE_SEPARATOR = '\x1c';
 int whole_program(const std::uint8_t* data, std::size_t size);
 

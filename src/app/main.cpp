@@ -1,9 +1,11 @@
 #include "app/command_line.hpp"
 #include "app/run_sequence.hpp"
+#include "app/signals.hpp"
 
 #include <iostream>
 
 int main(int argc, char** argv) {
+    velmora::app::install_signal_handlers();
     const velmora::app::CommandLine command_line = velmora::app::parse_command_line(argc, argv, std::cout, std::cerr);
     if (!command_line.folder) return command_line.exit_status;
     velmora::text::Console console{std::cin, std::cout, std::cerr};

@@ -1,9 +1,11 @@
 #include "app/plot_command_line.hpp"
 #include "app/plot_sequence.hpp"
+#include "app/signals.hpp"
 
 #include <iostream>
 
 int main(int argc, char** argv) {
+    velmora::app::install_signal_handlers();
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     const velmora::app::PlotCommandLine command_line =

@@ -5,6 +5,7 @@
 #include "failure/criteria_envelopes.hpp"
 #include "failure/failure_envelope.hpp"
 #include "failure/first_ply_failure.hpp"
+#include "files/folder_lock.hpp"
 #include "input/dialogue.hpp"
 #include "mechanics/laminate_moduli.hpp"
 #include "mechanics/ply_strains.hpp"
@@ -17,6 +18,9 @@
 #include "report/envelope_pictures.hpp"
 #include "report/envelope_table.hpp"
 #include "report/result_file.hpp"
+
+#include <string>
+#include <system_error>
 
 namespace velmora::app {
 
@@ -37,7 +41,8 @@ void write_answer_json(const std::filesystem::path& folder, const model::Analysi
 
 // Mode 1: the factor on the unit loads, "Answer.txt" and "Answer.json", then
 // the summary. A residual failure is reported on the console and in
-// "Answer.json" only.
+// "Answer.json" only; an "Answer.txt" of an earlier run is then removed, so
+// that the result files in the folder all describe this run.
 void run_unit_loads(text::Console& console, const std::filesystem::path& folder,
                     const model::AnalysisCase& analysis, const model::LaminateStiffness& stiffness) {
     const model::FirstPlyResult result = failure::first_ply_failure(analysis, stiffness);
@@ -45,6 +50,7 @@ void run_unit_loads(text::Console& console, const std::filesystem::path& folder,
         report::write_residual_failure(console.out, analysis.criterion);
         console.out.flush();
         write_answer_json(folder, analysis, stiffness, result);
+        report::remove_result_file(folder / report::REPORT_FILE_NAME);
         return;
     }
     console.out.flush();
@@ -92,11 +98,29 @@ bool console_written(text::Console& console) {
     return false;
 }
 
+// The folder as a message names it: in full, so that it is clear which one.
+std::string folder_name(const std::filesystem::path& folder) {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(folder, error);
+    if (error) return folder.string();
+    std::string name = full.lexically_normal().string();
+    if (name.size() > 1 && name.back() == '/') name.pop_back();
+    return name;
+}
+
 }  // namespace
 
 int run_program(text::Console& streams, const std::filesystem::path& folder) {
     // Warnings on the way name the program too.
     text::Console console{streams.in, streams.out, streams.err, PROGRAM};
+    // One run at a time in a folder, from before the first data file is read
+    // until the last result file is written: two runs side by side would
+    // leave the files of one beside those of the other.
+    files::FolderLock lock(folder);
+    if (lock.state() == files::FolderLock::State::taken) {
+        console.err << PROGRAM << ": another run is using the folder " << folder_name(folder) << '\n';
+        return 1;
+    }
     input::write_banner(console.out);
     try {
         const model::AnalysisCase analysis = input::ask_analysis_case(console, folder);
@@ -109,6 +133,8 @@ int run_program(text::Console& streams, const std::filesystem::path& folder) {
         console.out.flush();
         return report_error(console.err, PROGRAM, error);
     }
+    // Every file is written: the pause keeps no other run waiting.
+    lock.release();
     if (!console_written(console)) return 1;
     text::pause_for_enter(console);
     return console_written(console) ? 0 : 1;

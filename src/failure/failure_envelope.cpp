@@ -2,6 +2,7 @@
 
 #include "criteria/prepared_criterion.hpp"
 #include "failure/finite_state.hpp"
+#include "failure/tsai_wu_strengths.hpp"
 #include "mechanics/face_stresses.hpp"
 #include "mechanics/laminate_response.hpp"
 #include "model/limits.hpp"
@@ -174,6 +175,7 @@ model::EnvelopeResult unanalysable(std::string cause) {
 
 model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis, model::FailureCriterion criterion,
                                        const model::LaminateStiffness& stiffness) {
+    if (auto cause = tsai_wu_strength_cause(analysis, criterion)) return unanalysable(std::move(*cause));
     const model::LaminateResponse residual = mechanics::laminate_response(
         analysis.layup, stiffness, model::LoadVector{}, mechanics::hygrothermal_loading(analysis.environment, stiffness));
     if (!detail::all_finite(residual, analysis.layup.ply_count))

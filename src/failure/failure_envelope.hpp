@@ -12,9 +12,10 @@ namespace velmora::failure {
 // points along each edge of the diamond their failure loads span (501 on the
 // last edge, which closes the curve). The result says whether the envelope
 // was found, or the residual stresses alone fail a ply on a half-axis, or it
-// cannot be analysed (the stresses or the failure loads of a direction are
-// not finite, no ply fails in a direction at any factor, or the walk along an
-// edge aims nowhere) and why.
+// cannot be analysed (the Tsai-Wu coefficients cannot hold the strengths, the
+// stresses or the failure loads of a direction are not finite, no ply fails
+// in a direction at any factor, or the walk along an edge aims nowhere) and
+// why.
 model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis, model::FailureCriterion criterion,
                                        const model::LaminateStiffness& stiffness);
 

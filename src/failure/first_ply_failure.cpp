@@ -3,6 +3,7 @@
 #include "failure/criteria_at_unit_loads.hpp"
 #include "failure/criterion_run.hpp"
 #include "failure/finite_state.hpp"
+#include "failure/tsai_wu_strengths.hpp"
 #include "mechanics/laminate_response.hpp"
 #include "model/error.hpp"
 
@@ -10,6 +11,7 @@ namespace velmora::failure {
 
 model::FirstPlyResult first_ply_failure(const model::AnalysisCase& analysis,
                                         const model::LaminateStiffness& stiffness) {
+    require_tsai_wu_strengths(analysis);
     const mechanics::HygrothermalLoading hygrothermal =
         mechanics::hygrothermal_loading(analysis.environment, stiffness);
     model::FirstPlyResult result{};

@@ -2,15 +2,16 @@
 
 #include <array>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <signal.h>
 #include <streambuf>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
-#include <vector>
 
 namespace velmora::files {
 
@@ -66,20 +67,64 @@ private:
     std::array<char, 8192> bytes_{};
 };
 
-// The new file while it is being written: closed and removed when it goes,
-// unless it was put in place.
+// The new file of the save in progress, for a signal handler: its name, in a
+// buffer that is never reallocated, and whether a file of this process exists
+// under that name. Only one save is ever in progress.
+char pending_name[PATH_MAX];
+volatile std::sig_atomic_t pending = 0;
+
+// Holds back every signal that can be held for as long as it lives, so that
+// a file's creation or removal and the note of it are one step to a handler.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t all;
+        ::sigfillset(&all);
+        ::pthread_sigmask(SIG_BLOCK, &all, &previous_);
+    }
+    ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t previous_{};
+};
+
+// The new file while it is being written: created exclusively under a unique
+// name made from `pattern` (ending in XXXXXX), closed and removed when it goes
+// unless it was put in place, and noted for a signal handler all along.
 class TemporaryFile {
 public:
-    TemporaryFile(std::string name, int descriptor) : name_(std::move(name)), descriptor_(descriptor) {}
+    explicit TemporaryFile(const std::string& pattern) {
+        if (pattern.size() >= sizeof pending_name) {
+            error_ = ENAMETOOLONG;
+            return;
+        }
+        const SignalsHeld held;
+        std::memcpy(pending_name, pattern.c_str(), pattern.size() + 1);
+        // mkostemp opens with O_CREAT | O_EXCL: a name that is taken, a link
+        // included, is never opened but passed over for another.
+        descriptor_ = ::mkostemp(pending_name, O_CLOEXEC | O_NOFOLLOW);
+        if (descriptor_ < 0) {
+            error_ = errno;
+            return;
+        }
+        name_ = pending_name;
+        pending = 1;
+    }
     ~TemporaryFile() {
         if (descriptor_ >= 0) ::close(descriptor_);
+        if (name_.empty()) return;
+        const SignalsHeld held;
         if (!placed_) ::unlink(name_.c_str());
+        pending = 0;
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
+    // The descriptor, or -1 when the file could not be created (error()).
     int descriptor() const { return descriptor_; }
-    const std::string& name() const { return name_; }
+    int error() const { return error_; }
 
     // Closes the descriptor; false (with errno) when the close reports an
     // error of a write the system had deferred.
@@ -88,11 +133,23 @@ public:
         descriptor_ = -1;
         return ::close(descriptor) == 0;
     }
-    void placed() { placed_ = true; }
+
+    // Renames the file to `target`; false (with error()) when it cannot be.
+    bool place_at(const std::filesystem::path& target) {
+        const SignalsHeld held;
+        if (::rename(name_.c_str(), target.c_str()) != 0) {
+            error_ = errno;
+            return false;
+        }
+        placed_ = true;
+        pending = 0;
+        return true;
+    }
 
 private:
     std::string name_;
-    int descriptor_;
+    int descriptor_ = -1;
+    int error_ = 0;
     bool placed_ = false;
 };
 
@@ -152,14 +209,8 @@ std::optional<ReplaceFailure> replace_file(const std::filesystem::path& path,
     Target target;
     if (auto refused = find_target(path, target)) return refused;
 
-    // mkostemp opens with O_CREAT | O_EXCL: a name that is taken, a link
-    // included, is never opened but passed over for another.
-    const std::string pattern = target.path.string() + ".new-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int descriptor = ::mkostemp(name.data(), O_CLOEXEC | O_NOFOLLOW);
-    if (descriptor < 0) return failure(Stage::create, errno);
-    TemporaryFile fresh(std::string(name.data()), descriptor);
+    TemporaryFile fresh(target.path.string() + ".new-XXXXXX");
+    if (fresh.descriptor() < 0) return failure(Stage::create, fresh.error());
 
     {
         DescriptorOutput buffer(fresh.descriptor());
@@ -184,9 +235,24 @@ std::optional<ReplaceFailure> replace_file(const std::filesystem::path& path,
 
     if (::fsync(fresh.descriptor()) != 0) return failure(Stage::write, errno);
     if (!fresh.close()) return failure(Stage::write, errno);
-    if (::rename(fresh.name().c_str(), target.path.c_str()) != 0) return failure(Stage::create, errno);
-    fresh.placed();
+    if (!fresh.place_at(target.path)) return failure(Stage::create, fresh.error());
     flush_folder(target.path.parent_path());
+    return std::nullopt;
+}
+
+void remove_file_of_save_in_progress() noexcept {
+    if (pending != 0) ::unlink(pending_name);
+}
+
+std::optional<std::string> remove_file(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT) return std::nullopt;
+        return std::strerror(errno);
+    }
+    if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode)) return std::nullopt;
+    if (::unlink(path.c_str()) != 0) return std::strerror(errno);
+    flush_folder(path.parent_path());
     return std::nullopt;
 }
 

@@ -36,7 +36,22 @@ struct ReplaceFailure {
 //   and the old file is left as it was. An exception from `write_content` does
 //   the same and goes on to the caller.
 // Returns the failure, or nothing when the file was replaced.
+// - The name of the new file is noted, in a fixed place, from the moment it is
+//   created until it is renamed or removed, so that a signal that ends the
+//   program can remove it (remove_file_of_save_in_progress).
 std::optional<ReplaceFailure> replace_file(const std::filesystem::path& path,
                                            const std::function<void(std::ostream& out)>& write_content);
+
+// For the handler of a signal that ends the program: removes the new file of
+// the save in progress, if one is, and nothing else; the old file stays as
+// it was. Async-signal-safe: it reads a flag and a fixed buffer and calls
+// unlink.
+void remove_file_of_save_in_progress() noexcept;
+
+// Removes the file at `path` when it is a regular file or a symbolic link
+// (the link itself, never what it leads to), then flushes the folder; no file
+// at all, or anything else at that name (a folder, a FIFO), is left alone.
+// Returns the system's words for an error, or nothing.
+std::optional<std::string> remove_file(const std::filesystem::path& path);
 
 }  // namespace velmora::files

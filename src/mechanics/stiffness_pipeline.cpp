@@ -2,6 +2,7 @@
 
 #include "mechanics/hygrothermal_resultants.hpp"
 #include "mechanics/laminate_stiffness.hpp"
+#include "mechanics/material_check.hpp"
 #include "mechanics/ply_stiffness.hpp"
 
 #include <cmath>
@@ -32,6 +33,8 @@ model::LaminateStiffness laminate_stiffness(const model::AnalysisCase& analysis)
             "the change in temperature is not finite (check the stress-free and service temperatures)");
     if (!std::isfinite(environment.delta_moisture))
         throw model::UnanalysableCase("the change in moisture content is not finite");
+    // No stiffness is formed from a material that cannot be.
+    if (const auto fault = first_material_fault(analysis)) throw model::UnanalysableCase(describe(*fault));
 
     const model::Layup& layup = analysis.layup;
     model::LaminateStiffness s{};

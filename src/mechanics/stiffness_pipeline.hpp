@@ -19,10 +19,12 @@ public:
 // The laminate's stiffness quantities, once per run: [Q] of each material,
 // [QBAR] and expansion coefficients of each ply in laminate axes, the
 // interface coordinates, [ABD] and [abd], and the thermal and moisture
-// resultants. Throws SingularLaminate when [ABD] or [abd] are not finite (a
-// zero or non-finite pivot from degenerate moduli, Poisson ratios or
-// thicknesses), and model::UnanalysableCase when the temperature or moisture
-// change or their resultants are not finite.
+// resultants. Throws model::UnanalysableCase when the temperature or moisture
+// change is not finite, when a material of the case cannot form a stiffness
+// (first_material_fault, naming the material and the property), or when the
+// resultants are not finite; SingularLaminate when [ABD] or [abd] are not
+// finite nonetheless (moduli and thicknesses so large or so small that the
+// single-precision sums overflow or vanish).
 model::LaminateStiffness laminate_stiffness(const model::AnalysisCase& analysis);
 
 }  // namespace velmora::mechanics

@@ -16,4 +16,11 @@ void write_result_file(const std::filesystem::path& path,
                           "\" (" + path.string() + "): " + failure->reason);
 }
 
+void remove_result_file(const std::filesystem::path& path) {
+    const std::optional<std::string> reason = files::remove_file(path);
+    if (!reason) return;
+    throw ResultFileError("cannot remove the file \"" + path.filename().string() + "\" (" + path.string() +
+                          "): " + *reason);
+}
+
 }  // namespace velmora::report

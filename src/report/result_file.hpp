@@ -25,4 +25,11 @@ public:
 void write_result_file(const std::filesystem::path& path,
                        const std::function<void(std::ostream& out)>& write_records);
 
+// Removes the result file at `path`, an earlier run's, so that it cannot be
+// taken for a result of this run (see files::remove_file: a link is removed,
+// never what it leads to; a folder or anything else at that name stays).
+// Throws ResultFileError, naming the file and the reason, when it cannot be
+// removed.
+void remove_result_file(const std::filesystem::path& path);
+
 }  // namespace velmora::report

@@ -3,6 +3,7 @@
 #include "text/field_editing.hpp"
 #include "text/record_buffer.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cmath>
@@ -126,15 +127,18 @@ public:
     bool is_null() const { return repeat_ > 0 && !has_characters_; }
     int repeat() const { return repeat_ > 0 ? repeat_ : 1; }
 
-    // Optional sign and digits, within 32 bits.
+    // Optional sign and digits, of any length: beyond 32 bits the nearest
+    // value an int holds, INT_MAX or INT_MIN.
     bool to_integer(int& value) const {
         if (!well_formed() || point_seen_ || in_exponent_) return false;
-        if (significant_before_point_ > 10) return false;
+        if (significant_before_point_ > 10) {
+            value = negative_ ? INT_MIN : INT_MAX;
+            return true;
+        }
         long long magnitude = 0;
         for (int i = 0; i < digit_count_; ++i) magnitude = magnitude * 10 + (digits_[i] - '0');
         const long long signed_value = negative_ ? -magnitude : magnitude;
-        if (signed_value < INT_MIN || signed_value > INT_MAX) return false;
-        value = static_cast<int>(signed_value);
+        value = static_cast<int>(std::clamp<long long>(signed_value, INT_MIN, INT_MAX));
         return true;
     }
 
@@ -233,20 +237,22 @@ private:
 };
 
 // Stores the value (r times for r*value) into the items from `next` on.
-// Returns false when the text is not a valid value for an item; the items
-// filled before that one keep their new values.
-bool store_value(const ValueText& text, std::span<const ReadItem> items, std::size_t& next) {
-    if (text.malformed()) return false;
+// Returns error when the text is not a valid value for an item, the items
+// filled before that one keeping their new values, and missing_value for `r*`
+// when null values are refused.
+ReadOutcome store_value(const ValueText& text, std::span<const ReadItem> items, std::size_t& next, Nulls nulls) {
+    if (text.malformed()) return ReadOutcome::error;
+    if (text.is_null() && nulls == Nulls::refused) return ReadOutcome::missing_value;
     for (int copy = 0; copy < text.repeat() && next < items.size(); ++copy, ++next) {
         if (text.is_null()) continue;
         const ReadItem& item = items[next];
         if (item.kind == ReadItem::Kind::integer) {
-            if (!text.to_integer(*item.integer)) return false;
+            if (!text.to_integer(*item.integer)) return ReadOutcome::error;
         } else {
-            if (!text.to_real(*item.real)) return false;
+            if (!text.to_real(*item.real)) return ReadOutcome::error;
         }
     }
-    return true;
+    return ReadOutcome::success;
 }
 
 // ---------------------------------------------------------------------------
@@ -312,11 +318,16 @@ void end_record(std::ostream& out, const RecordBuffer& record) {
 
 }  // namespace
 
-ReadOutcome read_free_form(std::istream& in, std::span<const ReadItem> items) {
+ReadOutcome read_free_form(std::istream& in, std::span<const ReadItem> items, Nulls nulls) {
     CharSource source(in);
     // The rest of the last line used is discarded; an overlong one cannot be.
     const auto finish_line = [&source](ReadOutcome outcome) {
         return source.skip_line() ? outcome : ReadOutcome::record_too_long;
+    };
+    // A slash ends the read; with nulls refused, only after the last item.
+    const auto at_slash = [&](std::size_t filled) {
+        const bool missing = nulls == Nulls::refused && filled < items.size();
+        return finish_line(missing ? ReadOutcome::missing_value : ReadOutcome::success);
     };
     std::size_t next = 0;
     bool after_comma = true;  // a comma now stands for a null value
@@ -333,13 +344,15 @@ ReadOutcome read_free_form(std::istream& in, std::span<const ReadItem> items) {
         inside_line = true;
         if (is_blank(c)) continue;
         if (c == ',') {
-            if (after_comma)
+            if (after_comma) {
+                if (nulls == Nulls::refused) return finish_line(ReadOutcome::missing_value);
                 ++next;
-            else
+            } else {
                 after_comma = true;
+            }
             continue;
         }
-        if (c == '/') return finish_line(ReadOutcome::success);
+        if (c == '/') return at_slash(next);
 
         ValueText text;
         while (!ends_value(c)) {
@@ -347,10 +360,11 @@ ReadOutcome read_free_form(std::istream& in, std::span<const ReadItem> items) {
             c = source.next();
         }
         if (c == RECORD_TOO_LONG) return ReadOutcome::record_too_long;
-        if (!store_value(text, items, next))
-            return c == LINE_END || c == INPUT_END ? ReadOutcome::error : finish_line(ReadOutcome::error);
+        const ReadOutcome stored = store_value(text, items, next, nulls);
+        if (stored != ReadOutcome::success)
+            return c == LINE_END || c == INPUT_END ? stored : finish_line(stored);
         after_comma = c == ',';
-        if (c == '/') return finish_line(ReadOutcome::success);
+        if (c == '/') return at_slash(next);
         if (c == LINE_END || c == INPUT_END) {
             after_comma = true;
             inside_line = false;
@@ -359,8 +373,22 @@ ReadOutcome read_free_form(std::istream& in, std::span<const ReadItem> items) {
     return inside_line ? finish_line(ReadOutcome::success) : ReadOutcome::success;
 }
 
-ReadOutcome read_free_form(std::istream& in, std::initializer_list<ReadItem> items) {
-    return read_free_form(in, std::span<const ReadItem>(items.begin(), items.size()));
+ReadOutcome read_free_form(std::istream& in, std::initializer_list<ReadItem> items, Nulls nulls) {
+    return read_free_form(in, std::span<const ReadItem>(items.begin(), items.size()), nulls);
+}
+
+void skip_byte_order_mark(std::istream& in) {
+    static constexpr unsigned char MARK[] = {0xEF, 0xBB, 0xBF};
+    std::streambuf* buffer = in.rdbuf();
+    if (buffer == nullptr) return;
+    int matched = 0;
+    while (matched < 3 && buffer->sgetc() == MARK[matched]) {
+        buffer->sbumpc();
+        ++matched;
+    }
+    if (matched == 3) return;
+    // Not a mark: what was taken goes back.
+    while (matched-- > 0) buffer->sungetc();
 }
 
 ReadOutcome read_answer_character(std::istream& in, char& answer) {

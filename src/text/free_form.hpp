@@ -11,8 +11,16 @@ namespace velmora::text {
 // Outcome of one free-form read. A record (a line) longer than
 // MAX_RECORD_LENGTH characters, its line end not counted, cannot be read: the
 // reader stops at the bound, the stream is left inside that record, and the
-// rest of it can never be skipped.
-enum class ReadOutcome { success, end_of_input, error, record_too_long };
+// rest of it can never be skipped. missing_value is given only by a read that
+// refuses null values (Nulls::refused): an item was left without a value.
+enum class ReadOutcome { success, end_of_input, error, record_too_long, missing_value };
+
+// What an item without a value of its own means to a read: a null value (two
+// commas in a row, a comma at the start of a line, `r*`) or an item after a
+// slash. An answer typed at the keyboard keeps the item's contents (a way to
+// change some values and leave others); a data file must hold every value, so
+// its reads refuse such an item.
+enum class Nulls { keep_contents, refused };
 
 inline constexpr std::size_t MAX_RECORD_LENGTH = std::size_t{1} << 20;  // 1 MiB
 
@@ -36,7 +44,12 @@ struct ReadItem {
 // - A slash ends the read; items not yet read keep their contents. A null
 //   value (two commas in a row, or a comma at the start of a line) leaves its
 //   item unchanged. r*value stands for r copies of value, r* for r nulls.
-// - Integers: optional sign and digits, within 32 bits. Reals: optional sign,
+//   With Nulls::refused, a null value, or a slash before the last item, ends
+//   the read with missing_value instead.
+// - Integers: optional sign and digits, of any length. An integer beyond the
+//   32 bits of an item is still a number: it is held as INT_MAX or INT_MIN,
+//   which every count and number the program asks for refuses as out of
+//   range. The same holds for a repeat count. Reals: optional sign,
 //   digits with or without a point, optional exponent with E or D; rounded
 //   once, to nearest, to single precision. A real beyond single-precision range,
 //   "inf", "nan" or any other text is an error.
@@ -45,8 +58,15 @@ struct ReadItem {
 //   items were read.
 // Items read before an error, an overlong record or the end of input keep
 // their new values.
-ReadOutcome read_free_form(std::istream& in, std::span<const ReadItem> items);
-ReadOutcome read_free_form(std::istream& in, std::initializer_list<ReadItem> items);
+ReadOutcome read_free_form(std::istream& in, std::span<const ReadItem> items,
+                           Nulls nulls = Nulls::keep_contents);
+ReadOutcome read_free_form(std::istream& in, std::initializer_list<ReadItem> items,
+                           Nulls nulls = Nulls::keep_contents);
+
+// Skips a UTF-8 byte-order mark (the bytes EF BB BF), which some editors put
+// at the start of a text file, at the reader's position; anything else is
+// left to be read.
+void skip_byte_order_mark(std::istream& in);
 
 // Reads one line and gives its first character, or a blank for an empty line
 // (layout (A1)). Returns end_of_input when no line is left, record_too_long

@@ -27,16 +27,11 @@ namespace {
 namespace fs = std::filesystem;
 using testing::make_scratch_folder;
 using testing::read_file;
+using testing::folder_with_examples;
 using testing::run_velmora;
 using testing::write_file;
 
 const fs::path EXAMPLES = VELMORA_EXAMPLES_DIR;
-
-fs::path folder_with_examples(const std::string& name) {
-    const fs::path folder = make_scratch_folder(name);
-    for (const char* file : {"PROPERTY", "FSTRS.DAT", "LAMINATE"}) fs::copy_file(EXAMPLES / file, folder / file);
-    return folder;
-}
 
 // Mode 2 on the data files in the folder: resultants `first` and `second`,
 // cooled from 177 to 21 degrees with 0.5 % moisture, by `criterion`.

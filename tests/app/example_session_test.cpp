@@ -15,17 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace reference = velmora::testing::reference;
-using velmora::testing::make_scratch_folder;
 using velmora::testing::read_file;
+using velmora::testing::folder_with_examples;
 using velmora::testing::run_velmora;
 
 const fs::path EXAMPLES = VELMORA_EXAMPLES_DIR;
-
-fs::path folder_with_examples(const std::string& name) {
-    const fs::path folder = make_scratch_folder(name);
-    for (const char* file : {"PROPERTY", "FSTRS.DAT", "LAMINATE"}) fs::copy_file(EXAMPLES / file, folder / file);
-    return folder;
-}
 
 // The shipped data files as plain whitespace-separated values: PROPERTY holds
 // the count and nine values per material, FSTRS.DAT the count and five

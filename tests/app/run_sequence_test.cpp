@@ -4,6 +4,8 @@
 
 #include "app/run_sequence.hpp"
 
+#include "files/file_fixtures.hpp"
+#include "support/child_process.hpp"
 #include "support/program_runner.hpp"
 #include "text/console.hpp"
 
@@ -16,6 +18,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using velmora::testing::ChildProcess;
+using velmora::testing::folder_picture;
 using velmora::testing::make_scratch_folder;
 using velmora::testing::read_file;
 using velmora::testing::run_velmora;
@@ -68,6 +72,46 @@ const std::string HUGE_DROP = "500\n-500\n0\nY\n";
 std::string mode1_input(const std::string& environment) { return "1\n" + MATERIALS + "1 0 0 0 0 0\nY\n" + environment + "2\n\n"; }
 std::string mode2_input(const std::string& environment) { return "2\n" + MATERIALS + "1\n2\n" + environment + "2\n\n"; }
 
+// Two programs on one folder: while one runs, from before it reads the first
+// data file until it has written its last result file, another ends at once
+// with one line, status 1, nothing read or written, whether it was started
+// in the folder or named it with -C. While the first waits at the closing
+// pause, its files are written and the folder is free again.
+TEST(RunSequence, ASecondRunOnAFolderInUseEndsAtOnce) {
+    const fs::path folder = make_scratch_folder("run-folder-in-use");
+    const fs::path elsewhere = make_scratch_folder("run-folder-in-use-elsewhere");
+    const std::string busy = "velmora: another run is using the folder " + folder.string() + "\n";
+
+    ChildProcess first({{VELMORA_EXECUTABLE}, folder, {}, false, {}});
+    ASSERT_TRUE(first.wait_for_output(FIRST_QUESTION)) << first.err();
+    write_file(folder / "PROPERTY", "not read\r\n");
+    const auto before = folder_picture(folder);
+
+    const auto second = run_velmora(folder, mode1_input(NO_CHANGE));
+    EXPECT_EQ(second.exit_status, 1);
+    EXPECT_EQ(second.out, "");
+    EXPECT_EQ(second.err, busy);
+    ChildProcess named({{VELMORA_EXECUTABLE, "-C", folder.string()}, elsewhere, {}, false, {}});
+    const int named_status = named.wait();
+    ASSERT_TRUE(WIFEXITED(named_status));
+    EXPECT_EQ(WEXITSTATUS(named_status), 1);
+    EXPECT_EQ(named.out(), "");
+    EXPECT_EQ(named.err(), busy);
+    EXPECT_EQ(folder_picture(folder), before) << "nothing read, nothing written";
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+
+    // The first run goes on to its result and waits at the pause.
+    const std::string input = mode1_input(NO_CHANGE);
+    first.write_input(input.substr(0, input.size() - 1));
+    ASSERT_TRUE(first.wait_for_output(PAUSE_PROMPT)) << first.err();
+    EXPECT_TRUE(fs::exists(folder / "Answer.txt"));
+    const auto third = run_velmora(folder, mode1_input(NO_CHANGE));
+    EXPECT_EQ(third.exit_status, 0) << third.err;
+    const int first_status = first.wait();
+    ASSERT_TRUE(WIFEXITED(first_status));
+    EXPECT_EQ(WEXITSTATUS(first_status), 0) << first.err();
+}
+
 TEST(RunSequence, BannerIsTheFirstOutputAndTheModeQuestionFollows) {
     const ProgramRun run = run_program(make_scratch_folder("run-banner"), "");
     EXPECT_EQ(run.out.substr(0, BANNER.size() + FIRST_QUESTION.size()), BANNER + FIRST_QUESTION);
@@ -85,21 +129,25 @@ TEST(RunSequence, EmptyStandardInputEndsAsAnInputErrorWithoutPause) {
 
 // Every normal ending, a failure before any load included, waits for Enter
 // and gives status 0 with nothing on standard error. A residual failure
-// writes no "Answer.txt" or "Envelop.txt" and leaves an earlier one as it was.
+// writes no "Answer.txt" or "Envelop.txt": in mode 1 an earlier "Answer.txt"
+// is removed (the run writes "Answer.json", and the two would describe two
+// different runs), in mode 2 an earlier "Envelop.txt" stays as it was.
 TEST(RunSequence, NormalEndingsPauseWithStatusZero) {
+    enum class Earlier { replaced, removed, kept };
     const struct {
         const char* name;
         std::string input;
         const char* result_file;
-        bool residual_failure;
+        Earlier earlier;
         const char* last_words;
     } cases[] = {
-        {"mode-1", mode1_input(NO_CHANGE), "Answer.txt", false, "  WRITTEN TO THE FILE \"Answer.txt\"\n\n"},
-        {"mode-1-residual", mode1_input(HUGE_DROP), "Answer.txt", true,
+        {"mode-1", mode1_input(NO_CHANGE), "Answer.txt", Earlier::replaced,
+         "  WRITTEN TO THE FILE \"Answer.txt\"\n\n"},
+        {"mode-1-residual", mode1_input(HUGE_DROP), "Answer.txt", Earlier::removed,
          "   THIS PROGRAM CANNOT DETERMINE FIRST-PLY FAILURE LOADS FOR THIS PROBLEM\n\n\n"},
-        {"mode-2", mode2_input(NO_CHANGE), "Envelop.txt", false,
+        {"mode-2", mode2_input(NO_CHANGE), "Envelop.txt", Earlier::replaced,
          " (PLOT THE RESULTS IN THIS FILE TO CREATE A FAILURE ENVELOPE)\n"},
-        {"mode-2-residual", mode2_input(HUGE_DROP), "Envelop.txt", true,
+        {"mode-2-residual", mode2_input(HUGE_DROP), "Envelop.txt", Earlier::kept,
          "   THIS PROGRAM CANNOT DETERMINE FIRST-PLY FAILURE LOADS FOR THIS PROBLEM\n\n\n"},
     };
     for (const auto& c : cases) {
@@ -111,11 +159,31 @@ TEST(RunSequence, NormalEndingsPauseWithStatusZero) {
         EXPECT_EQ(run.err, "");
         EXPECT_TRUE(ends_with(run.out, c.last_words + PAUSE_PROMPT))
             << run.out.substr(run.out.size() > 400 ? run.out.size() - 400 : 0);
-        if (c.residual_failure)
-            EXPECT_EQ(read_file(folder / c.result_file), "an earlier result\r\n");
-        else
-            EXPECT_NE(read_file(folder / c.result_file), "an earlier result\r\n");
+        switch (c.earlier) {
+        case Earlier::replaced: EXPECT_NE(read_file(folder / c.result_file), "an earlier result\r\n"); break;
+        case Earlier::removed: EXPECT_FALSE(fs::exists(folder / c.result_file)); break;
+        case Earlier::kept: EXPECT_EQ(read_file(folder / c.result_file), "an earlier result\r\n"); break;
+        }
     }
+}
+
+// The real program, run twice in one folder: after a residual failure in
+// mode 1 the folder holds that run's "Answer.json" and no "Answer.txt" of the
+// run before, so no reader can take the two for one run.
+TEST(RunSequence, AfterAResidualFailureTheResultFilesDescribeThatRun) {
+    const fs::path folder = make_scratch_folder("run-residual-after-result");
+    ASSERT_EQ(run_velmora(folder, mode1_input(NO_CHANGE)).exit_status, 0);
+    ASSERT_TRUE(fs::exists(folder / "Answer.txt"));
+    const std::string first_json = read_file(folder / "Answer.json");
+
+    const auto run = run_velmora(folder, mode1_input(HUGE_DROP));
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_FALSE(fs::exists(folder / "Answer.txt"));
+    const std::string json = read_file(folder / "Answer.json");
+    EXPECT_NE(json, first_json);
+    EXPECT_NE(json.find("\"outcome\": \"residual_failure\""), std::string::npos);
+    EXPECT_NE(json.find("\"at_failure\": null"), std::string::npos);
 }
 
 // A result file that cannot be created (a folder of its name is in the way)

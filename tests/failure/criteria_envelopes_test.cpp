@@ -79,8 +79,8 @@ TEST(CriteriaEnvelopes, AnotherCriterionWithoutAnEnvelopeIsAValue) {
     }
     {
         // Compressive and shear strengths of 1e30 on a cross-ply: maximum
-        // stress and Tsai-Hill find (huge) factors in every direction, Tsai-Wu
-        // in some direction none at all.
+        // stress and Tsai-Hill find (huge) factors in every direction; the
+        // Tsai-Wu coefficients F11 and F66 underflow single precision.
         AnalysisCase analysis =
             make_case({0, 90, 90, 0}, carbon_epoxy(), {1500.0e6f, 1.0e30f, 40.0e6f, 1.0e30f, 1.0e30f});
         analysis.envelope = {1, 2};

@@ -213,5 +213,57 @@ TEST(FileReplacement, AFailureWhileWritingLeavesTheOldFileWholeAndNothingBehind)
     EXPECT_EQ(folder_picture(folder), before);
 }
 
+// A signal that ends the program during a save removes the new file through
+// remove_file_of_save_in_progress: called while the content is written, it
+// removes exactly that file, and the save then fails with the old file whole.
+// Outside a save it removes nothing, not even a file that looks like one.
+TEST(FileReplacement, TheNewFileOfTheSaveInProgressCanBeRemovedAndNothingElse) {
+    const fs::path folder = make_scratch_folder("replace-interrupted");
+    write_file(folder / "Answer.txt", "old\r\n");
+    write_file(folder / "Answer.txt.new-AAAAAA", "someone else's\r\n");
+    Picture during;
+    const auto failure = files::replace_file(folder / "Answer.txt", [&](std::ostream& out) {
+        out << "half";
+        out.flush();
+        during = folder_picture(folder);
+        files::remove_file_of_save_in_progress();
+        out << " written\r\n";
+    });
+    EXPECT_EQ(during.size(), 3u) << "the new file exists while it is written";
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->stage, files::ReplaceFailure::Stage::create);
+    const Picture untouched = {{"Answer.txt", "file 0644 old\r\n"},
+                               {"Answer.txt.new-AAAAAA", "file 0644 someone else's\r\n"}};
+    testing::set_mode(folder / "Answer.txt", 0644);
+    testing::set_mode(folder / "Answer.txt.new-AAAAAA", 0644);
+    EXPECT_EQ(folder_picture(folder), untouched);
+
+    files::remove_file_of_save_in_progress();
+    ASSERT_FALSE(save(folder / "Answer.txt").has_value());
+    files::remove_file_of_save_in_progress();
+    EXPECT_EQ(read_file(folder / "Answer.txt"), NEW_CONTENT);
+    EXPECT_EQ(read_file(folder / "Answer.txt.new-AAAAAA"), "someone else's\r\n");
+    EXPECT_EQ(folder_picture(folder).size(), 2u);
+}
+
+// Removing an earlier result: a regular file, or a link (never what it leads
+// to); a folder or a FIFO at the name, and no file at all, are left alone.
+TEST(FileRemoval, RemovesAFileOrALinkAndLeavesAnythingElse) {
+    const fs::path folder = make_scratch_folder("remove");
+    const fs::path elsewhere = make_scratch_folder("remove-elsewhere");
+    write_file(elsewhere / "report", "kept\r\n");
+    write_file(folder / "file", "old\r\n");
+    fs::create_symlink(elsewhere / "report", folder / "link");
+    fs::create_symlink(elsewhere / "none", folder / "dangling");
+    fs::create_directory(folder / "folder");
+    testing::make_fifo(folder / "fifo");
+    for (const char* name : {"file", "link", "dangling", "folder", "fifo", "missing"})
+        EXPECT_EQ(files::remove_file(folder / name), std::nullopt) << name;
+    EXPECT_EQ(folder_picture(folder), (Picture{{"fifo", "fifo"}, {"folder", "folder"}}));
+    EXPECT_EQ(read_file(elsewhere / "report"), "kept\r\n");
+    EXPECT_EQ(files::remove_file(folder / "missing" / "file"), std::nullopt);
+    EXPECT_EQ(files::remove_file(folder / "fifo" / "file"), std::optional<std::string>("Not a directory"));
+}
+
 }  // namespace
 }  // namespace velmora

@@ -77,6 +77,22 @@ TEST(DataFiles, AFailedSaveKeepsTheOldFileWarnsAndTheDialogueGoesOn) {
     }
 }
 
+// A save into a run folder that was removed during the run leaves nothing
+// behind, so the warning cannot promise that the file keeps anything.
+TEST(DataFiles, ASaveIntoARemovedFolderWarnsThatNoEarlierVersionExists) {
+    const fs::path folder = make_scratch_folder("save-folder-removed");
+    write_file(folder / "PROPERTY", "1\r\n9*3\r\n");
+    AnalysisCase analysis{};
+    const auto run = run_scripted(analysis, "N\n1\n4*1\n2*2\n2*3\n0.5\nY\n", [&](AnalysisCase& a, Console& console) {
+        fs::remove_all(folder);
+        velmora::input::enter_material_properties(a, console, folder);
+    });
+    ASSERT_FALSE(run.failure);
+    EXPECT_EQ(run.err, "warning: " + (folder / "PROPERTY").string() +
+                           " could not be saved (No such file or directory); no earlier version of it exists\n");
+    EXPECT_FALSE(fs::exists(folder));
+}
+
 // Whatever is found at the name earlier versions saved to first, a link to
 // another file above all, is left alone; the save goes through.
 TEST(DataFiles, WhatIsAtTheOldTemporaryNameIsLeftAlone) {
@@ -365,6 +381,27 @@ TEST(DataFiles, ExampleFilesReadBackAsTheyWereEntered) {
     EXPECT_EQ(velmora::input::save_laminate_file(analysis, saved), std::nullopt);
     for (const char* name : {"PROPERTY", "FSTRS.DAT", "LAMINATE"})
         EXPECT_EQ(read_file(saved / name), read_file(examples / name)) << name;
+}
+
+// An editor may start a UTF-8 file with a byte-order mark: each data file
+// reads the same with it as without it.
+TEST(DataFiles, ExampleFilesReadTheSameAfterAByteOrderMark) {
+    const fs::path examples = VELMORA_EXAMPLES_DIR;
+    const fs::path folder = make_scratch_folder("examples-byte-order-mark");
+    for (const char* name : {"PROPERTY", "FSTRS.DAT", "LAMINATE"})
+        write_file(folder / name, "\xEF\xBB\xBF" + read_file(examples / name));
+    AnalysisCase marked{};
+    ASSERT_EQ(velmora::input::load_property_file(marked, folder), FileContent::readable);
+    ASSERT_EQ(velmora::input::load_strength_file(marked, folder), FileContent::readable);
+    ASSERT_EQ(velmora::input::load_laminate_file(marked, folder), FileContent::readable);
+    AnalysisCase plain{};
+    ASSERT_EQ(velmora::input::load_property_file(plain, examples), FileContent::readable);
+    ASSERT_EQ(velmora::input::load_strength_file(plain, examples), FileContent::readable);
+    ASSERT_EQ(velmora::input::load_laminate_file(plain, examples), FileContent::readable);
+    EXPECT_TRUE(same_materials(marked, plain, 1));
+    EXPECT_TRUE(same_strengths(marked, plain, 1));
+    EXPECT_EQ(marked.layup.symmetric_answer, 'Y');
+    EXPECT_TRUE(same_plies(marked, plain, 8));
 }
 
 }  // namespace

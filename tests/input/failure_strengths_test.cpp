@@ -131,6 +131,10 @@ TEST(FailureStrengths, StrengthFileWithoutAMatchingCountLeadsToTheKeyboard) {
         {"one set more", "3\r\n5*1\r\n5*2\r\n5*3\r\n", texts::STRENGTH_FILE_INCOMPATIBLE},
         {"one set fewer", "1\r\n5*1\r\n", texts::STRENGTH_FILE_INCOMPATIBLE},
         {"count zero", "0\r\n", texts::STRENGTH_FILE_INCOMPATIBLE},
+        // An integer of any length is a number, here one out of range.
+        {"count beyond 32 bits", "2147483648\r\n5*1\r\n5*1\r\n", texts::STRENGTH_FILE_INCOMPATIBLE},
+        {"count far beyond 32 bits", "-99999999999999999999\r\n", texts::STRENGTH_FILE_INCOMPATIBLE},
+        {"count empty", ",\r\n5*1\r\n5*1\r\n", texts::STRENGTH_FILE_ABSENT},
     };
     for (const Case& c : cases) {
         const fs::path folder = make_scratch_folder("strengths-file");
@@ -179,6 +183,9 @@ TEST(FailureStrengths, AMissingOrUnreadableRowAfterAMatchingCountEndsTheRun) {
         {"2\r\n5*1\r\n", ReadOutcome::end_of_input, "STRENGTHS OF MATERIAL 2"},
         {"2\r\n1 2 3\r\n", ReadOutcome::end_of_input, "STRENGTHS OF MATERIAL 1"},
         {"2\r\n1 2 3 4 five\r\n5*2\r\n", ReadOutcome::error, "STRENGTHS OF MATERIAL 1"},
+        // An empty field is a missing value, not the strength held before.
+        {"2\r\n5*1\r\n2,2,,2,2\r\n", ReadOutcome::missing_value, "STRENGTHS OF MATERIAL 2"},
+        {"2\r\n1 2 3 4 /\r\n5*2\r\n", ReadOutcome::missing_value, "STRENGTHS OF MATERIAL 1"},
     };
     for (const Case& c : cases) {
         const fs::path folder = make_scratch_folder("strengths-short");

@@ -211,6 +211,43 @@ TEST(Laminate, SymmetryAnswerIsKeptAsTyped) {
     }
 }
 
+// The symmetry answer is the first character of the file, after a UTF-8
+// byte-order mark; one that is no printable character can mean nothing but
+// "not symmetric", and is saved as N, so the file stays plain text.
+TEST(Laminate, TheSymmetryAnswerFollowsAByteOrderMarkAndIsSavedPrintable) {
+    struct Case {
+        const char* name;
+        std::string first_line;
+        char answer;
+        bool symmetric;
+        char saved;
+    };
+    const Case cases[] = {
+        {"Y after a byte-order mark", "\xEF\xBB\xBFY", 'Y', true, 'Y'},
+        {"n after a byte-order mark", "\xEF\xBB\xBFn", 'n', false, 'n'},
+        {"a Latin-1 letter", "\xDD" "es", '\xDD', false, 'N'},
+        {"a lone lead byte", "\xEF\xBBY", '\xEF', false, 'N'},
+        {"a tab", "\tY", '\t', false, 'N'},
+        {"a blank", " Y", ' ', false, ' '},
+        {"a printable character", "S", 'S', false, 'S'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = make_scratch_folder("laminate-symmetry-character");
+        write_file(folder / "LAMINATE", c.first_line + "\r\n2\r\n1 0\r\n2 90\r\n");
+        AnalysisCase analysis = two_material_case();
+        const auto run = run_scripted(analysis, "Y\nY\n", laminate_block(folder));
+        ASSERT_FALSE(run.failure) << run.failure->message();
+        EXPECT_EQ(analysis.layup.symmetric_answer, c.answer);
+        EXPECT_EQ(analysis.layup.symmetric(), c.symmetric);
+        EXPECT_EQ(analysis.layup.ply_count, 2);
+        EXPECT_EQ(read_file(folder / "LAMINATE"), std::string(1, c.saved) + "\r\n" +
+                                                     "            2\r\n"
+                                                     "            1  0.0000000E+00\r\n"
+                                                     "            2   90.00000    \r\n");
+    }
+}
+
 TEST(Laminate, UnreadablePlyAnswersEndTheRun) {
     struct Case {
         const char* input;
@@ -251,6 +288,9 @@ TEST(Laminate, LaminateFileThatCannotServeLeadsToTheSymmetryQuestion) {
         {"negative count", "N\r\n-2\r\n1 0\r\n1 0\r\n", texts::LAMINATE_FILE_INCOMPATIBLE},
         {"material 3 of 2", "N\r\n3\r\n1 0\r\n2 0\r\n3 0\r\n", texts::LAMINATE_FILE_INCOMPATIBLE},
         {"material 0", "N\r\n2\r\n0 0\r\n1 0\r\n", texts::LAMINATE_FILE_INCOMPATIBLE},
+        // An integer of any length is a number, here one out of range.
+        {"count beyond 32 bits", "N\r\n2147483648\r\n1 0\r\n", texts::LAMINATE_FILE_INCOMPATIBLE},
+        {"material beyond 32 bits", "N\r\n2\r\n1 0\r\n99999999999 0\r\n", texts::LAMINATE_FILE_INCOMPATIBLE},
     };
     for (const Case& c : cases) {
         const fs::path folder = make_scratch_folder("laminate-file");
@@ -330,6 +370,10 @@ TEST(Laminate, AMissingOrUnreadableCountOrPlyLineInTheFileEndsTheRun) {
         {"Y\r\nsix\r\n", ReadOutcome::error, "NUMBER OF PLIES"},
         {"N\r\n2\r\n1 0\r\n", ReadOutcome::end_of_input, "PLY 2"},
         {"N\r\n2\r\n1 zero\r\n1 0\r\n", ReadOutcome::error, "PLY 1"},
+        // An empty field is a missing value, not the value held before.
+        {"Y\r\n,\r\n1 0\r\n", ReadOutcome::missing_value, "NUMBER OF PLIES"},
+        {"N\r\n2\r\n1 0\r\n,90\r\n", ReadOutcome::missing_value, "PLY 2"},
+        {"N\r\n2\r\n1 /\r\n1 0\r\n", ReadOutcome::missing_value, "PLY 1"},
     };
     for (const Case& c : cases) {
         const fs::path folder = make_scratch_folder("laminate-broken");

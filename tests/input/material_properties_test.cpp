@@ -126,6 +126,13 @@ TEST(MaterialProperties, UnreadablePropertyFileFallsBackToTheKeyboard) {
         {"count zero", "0\r\n"},
         {"count negative", "-1\r\n1 2 3 4 5 6 7 8 9\r\n"},
         {"count above five", "6\r\n" "9*1\r\n" "9*1\r\n" "9*1\r\n" "9*1\r\n" "9*1\r\n" "9*1\r\n"},
+        {"count beyond 32 bits", "2147483648\r\n9*1\r\n"},
+        // An empty field is a missing value, never the value held before.
+        {"an empty field", "1\r\n1.81e11,,0.28,7.17e9,2e-8,2.25e-5,0,6e-3,1.25e-4\r\n"},
+        {"an empty field at the start of a line", "1\r\n1.81e11 1.03e10 0.28 7.17e9\r\n,2.25e-5,0,6e-3,1.25e-4\r\n"},
+        {"repeated empty fields", "1\r\n1.81e11 1.03e10 0.28 7.17e9 4* 1.25e-4\r\n"},
+        {"a slash before the last value", "1\r\n1.81e11 1.03e10 0.28 7.17e9 2e-8 2.25e-5 0 6e-3 /\r\n"},
+        {"an empty count", ",\r\n9*1\r\n"},
     };
     for (const Case& c : cases) {
         const fs::path folder = make_scratch_folder("materials-file");

@@ -126,10 +126,11 @@ TEST(MechanicsStiffnessPipeline, QForMaterialsInUseAndQbarFromEachPlysOwn) {
     EXPECT_NE(s.q[1], s.q[2]);
 }
 
-// Material data that the dialogue accepts but that leave no invertible
-// stiffness stop the run with the singular-stiffness message; a temperature
-// or moisture change, or resultants, beyond single precision stop it with a
-// message naming that cause instead, each with its kind.
+// Material data that the dialogue accepts but that cannot form a stiffness
+// stop the run naming the material and the property; moduli and thicknesses
+// so large that the sums overflow stop it with the singular-stiffness
+// message; a temperature or moisture change, or resultants, beyond single
+// precision stop it with a message naming that cause, each with its kind.
 TEST(MechanicsStiffnessPipeline, DegenerateDataEndsTheRunNamingTheCause) {
     constexpr const char* SINGULAR =
         "the laminate stiffness matrix [ABD] cannot be inverted; "
@@ -144,11 +145,19 @@ TEST(MechanicsStiffnessPipeline, DegenerateDataEndsTheRunNamingTheCause) {
     const Case cases[] = {
         // nu12^2 * e22 = e11: the Poisson denominator vanishes.
         {"vanishing Poisson denominator", [](model::Material& m) { m.e11 = 4.0f; m.e22 = 1.0f; m.nu12 = 2.0f; },
+         0.0f, 0.0f,
+         "NU12 of material 1 is too large for its moduli (NU12^2 must be less than E11/E22); "
+         "the case cannot be analysed"},
+        {"zero fibre modulus", [](model::Material& m) { m.e11 = 0.0f; }, 0.0f, 0.0f,
+         "E11 of material 1 is not positive; the case cannot be analysed"},
+        {"zero shear modulus", [](model::Material& m) { m.g12 = 0.0f; }, 0.0f, 0.0f,
+         "G12 of material 1 is not positive; the case cannot be analysed"},
+        {"negative ply thickness", [](model::Material& m) { m.thickness = -0.125f; }, 0.0f, 0.0f,
+         "the ply thickness of material 1 is not positive; the case cannot be analysed"},
+        {"infinite modulus", [](model::Material& m) { m.e22 = INFINITY; }, 0.0f, 0.0f,
+         "E22 of material 1 is not finite; the case cannot be analysed"},
+        {"stiffness beyond single precision", [](model::Material& m) { m.e11 = 3e38f; m.thickness = 1e30f; },
          0.0f, 0.0f, SINGULAR},
-        {"zero fibre modulus", [](model::Material& m) { m.e11 = 0.0f; }, 0.0f, 0.0f, SINGULAR},
-        {"zero shear modulus", [](model::Material& m) { m.g12 = 0.0f; }, 0.0f, 0.0f, SINGULAR},
-        {"zero ply thickness", [](model::Material& m) { m.thickness = 0.0f; }, 0.0f, 0.0f, SINGULAR},
-        {"infinite modulus", [](model::Material& m) { m.e22 = INFINITY; }, 0.0f, 0.0f, SINGULAR},
         {"thermal resultants beyond range", [](model::Material& m) { m.alpha22 = 1.0e30f; }, 1.0e10f, 0.0f,
          "the thermal stress and moment resultants are not finite (check the thermal expansion "
          "coefficients and the change in temperature); the case cannot be analysed"},

@@ -36,6 +36,14 @@ inline std::filesystem::path make_scratch_folder(const std::string& name) {
     return folder;
 }
 
+// A fresh scratch folder holding a copy of the example data files.
+inline std::filesystem::path folder_with_examples(const std::string& name) {
+    const std::filesystem::path folder = make_scratch_folder(name);
+    for (const char* file : {"PROPERTY", "FSTRS.DAT", "LAMINATE"})
+        std::filesystem::copy_file(std::filesystem::path(VELMORA_EXAMPLES_DIR) / file, folder / file);
+    return folder;
+}
+
 // Runs the velmora executable in `folder` with `input` as its standard input.
 inline ProgramRun run_velmora(const std::filesystem::path& folder, const std::string& input) {
     write_file(folder / "stdin.txt", input);

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@ namespace {
 
 using velmora::testing::CountingInput;
 using velmora::text::MAX_RECORD_LENGTH;
+using velmora::text::Nulls;
 using velmora::text::read_answer_character;
 using velmora::text::read_free_form;
 using velmora::text::ReadItem;
@@ -39,6 +41,7 @@ struct ThreeRealsCase {
     const char* input;
     ReadOutcome outcome;
     float values[3];
+    Nulls nulls = Nulls::keep_contents;
 };
 
 // GoogleTest shows the case by its name rather than as a byte dump.
@@ -69,7 +72,7 @@ TEST_P(ReadThreeReals, GivesOutcomeAndValues) {
     SCOPED_TRACE(shown(c.input));
     std::istringstream in(c.input);
     float a = UNTOUCHED, b = UNTOUCHED, d = UNTOUCHED;
-    EXPECT_EQ(read_free_form(in, {a, b, d}), c.outcome);
+    EXPECT_EQ(read_free_form(in, {a, b, d}, c.nulls), c.outcome);
     EXPECT_EQ(bits(a), bits(c.values[0])) << a;
     EXPECT_EQ(bits(b), bits(c.values[1])) << b;
     EXPECT_EQ(bits(d), bits(c.values[2])) << d;
@@ -126,7 +129,30 @@ INSTANTIATE_TEST_SUITE_P(
                       ThreeRealsCase{"repeated_null_before_comma", "2*,7", S, {U, U, 7}},
                       ThreeRealsCase{"repeated_null_before_blank", "2* 7", S, {U, U, 7}},
                       ThreeRealsCase{"repeated_null_at_line_end", "1 2*", S, {1, U, U}},
-                      ThreeRealsCase{"repeat_counts_with_leading_zero_and_one", "02*1 1*3", S, {1, 1, 3}}),
+                      ThreeRealsCase{"repeat_counts_with_leading_zero_and_one", "02*1 1*3", S, {1, 1, 3}},
+                      ThreeRealsCase{"repeat_count_beyond_32_bits", "99999999999*1", S, {1, 1, 1}}),
+    case_name);
+
+// A data file's reads take no null value and no early slash: an empty field
+// is a missing value, never the item's earlier contents.
+constexpr auto MISSING = ReadOutcome::missing_value;
+constexpr auto REFUSED = Nulls::refused;
+INSTANTIATE_TEST_SUITE_P(
+    NullsRefused, ReadThreeReals,
+    ::testing::Values(ThreeRealsCase{"every_value_there", "1,2 , 3\n", S, {1, 2, 3}, REFUSED},
+                      ThreeRealsCase{"repeat_fills_all", "3*2.5", S, {2.5f, 2.5f, 2.5f}, REFUSED},
+                      ThreeRealsCase{"comma_before_line_end", "1,\n2,\n3,\n", S, {1, 2, 3}, REFUSED},
+                      ThreeRealsCase{"empty_fields_after_the_last_item", "1 2 3,,\n", S, {1, 2, 3}, REFUSED},
+                      ThreeRealsCase{"slash_after_the_last_item", "1 2 3 /", S, {1, 2, 3}, REFUSED},
+                      ThreeRealsCase{"two_commas", "1,,3", MISSING, {1, U, U}, REFUSED},
+                      ThreeRealsCase{"blank_between_commas", "1, ,3", MISSING, {1, U, U}, REFUSED},
+                      ThreeRealsCase{"leading_comma", ",2,3", MISSING, {U, U, U}, REFUSED},
+                      ThreeRealsCase{"comma_starting_next_line", "1\n,3 4", MISSING, {1, U, U}, REFUSED},
+                      ThreeRealsCase{"repeated_null", "1 2*", MISSING, {1, U, U}, REFUSED},
+                      ThreeRealsCase{"repeated_null_before_comma", "2*,7", MISSING, {U, U, U}, REFUSED},
+                      ThreeRealsCase{"slash_before_the_last_item", "1 2/", MISSING, {1, 2, U}, REFUSED},
+                      ThreeRealsCase{"slash_alone", "/\n1 2 3", MISSING, {U, U, U}, REFUSED},
+                      ThreeRealsCase{"word_is_still_an_error", "1 x 3", E, {1, U, U}, REFUSED}),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -155,8 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ThreeRealsCase{"real_repeat_count", "1.5*2", E, {U, U, U}},
                       ThreeRealsCase{"two_repeat_counts", "2*3*4", E, {U, U, U}},
                       ThreeRealsCase{"star_without_count", "* 2 3", E, {U, U, U}},
-                      ThreeRealsCase{"repeat_of_word", "2*x", E, {U, U, U}},
-                      ThreeRealsCase{"repeat_count_beyond_32_bits", "99999999999*1", E, {U, U, U}}),
+                      ThreeRealsCase{"repeat_of_word", "2*x", E, {U, U, U}}),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -201,7 +226,10 @@ TEST(FreeFormRead, RoundsTypedRealsOnceToNearestSinglePrecision) {
 // ---------------------------------------------------------------------------
 // Reading integers
 
-TEST(FreeFormRead, IntegerItemsTakeSignAndDigitsWithin32Bits) {
+// An integer of any length is a number; one beyond 32 bits is held as the
+// nearest value an int holds, which every count and number the program asks
+// for refuses as out of range.
+TEST(FreeFormRead, IntegerItemsTakeSignAndDigitsOfAnyLength) {
     struct Case {
         const char* text;
         ReadOutcome outcome;
@@ -214,9 +242,10 @@ TEST(FreeFormRead, IntegerItemsTakeSignAndDigitsWithin32Bits) {
         {"-0", S, 0},
         {"2147483647", S, INT_MAX},
         {"-2147483648", S, INT_MIN},
-        {"2147483648", E, UNTOUCHED_INT},
-        {"-2147483649", E, UNTOUCHED_INT},
-        {"99999999999999999999", E, UNTOUCHED_INT},
+        {"2147483648", S, INT_MAX},
+        {"-2147483649", S, INT_MIN},
+        {"99999999999999999999", S, INT_MAX},
+        {"-000000000000000000000000000000000012", S, -12},
         {"1.0", E, UNTOUCHED_INT},
         {"1.", E, UNTOUCHED_INT},
         {"1e2", E, UNTOUCHED_INT},
@@ -230,6 +259,11 @@ TEST(FreeFormRead, IntegerItemsTakeSignAndDigitsWithin32Bits) {
         EXPECT_EQ(read_free_form(in, {value}), c.outcome) << c.text;
         EXPECT_EQ(value, c.value) << c.text;
     }
+    // More digits than the reader keeps.
+    std::istringstream in("-" + std::string(500, '7') + "\n");
+    int value = UNTOUCHED_INT;
+    EXPECT_EQ(read_free_form(in, {value}), S);
+    EXPECT_EQ(value, INT_MIN);
 }
 
 TEST(FreeFormRead, RepeatedValueIsCheckedForEachItemKind) {
@@ -270,15 +304,41 @@ TEST(FreeFormRead, EachReadStartsOnAFreshLine) {
     EXPECT_EQ(count, 4);
 }
 
-TEST(FreeFormRead, AfterAnErrorOrASlashTheNextReadTakesTheNextLine) {
-    std::istringstream in("1 x 3\r\n7 / 8\r\n9\r\n");
+TEST(FreeFormRead, AfterAnErrorASlashOrAMissingValueTheNextReadTakesTheNextLine) {
+    std::istringstream in("1 x 3\r\n7 / 8\r\n1,,2 3\r\n9\r\n");
     float a = 0.0f, b = 0.0f, c = 0.0f;
     EXPECT_EQ(read_free_form(in, {a, b, c}), ReadOutcome::error);
     EXPECT_EQ(read_free_form(in, {a, b}), ReadOutcome::success);
     EXPECT_EQ(a, 7.0f);
+    EXPECT_EQ(read_free_form(in, {a, b, c}, Nulls::refused), ReadOutcome::missing_value);
     int count = 0;
     EXPECT_EQ(read_free_form(in, {count}), ReadOutcome::success);
     EXPECT_EQ(count, 9);
+}
+
+// Some editors start a UTF-8 file with a byte-order mark; it is no part of
+// the first value or answer. Anything else at the start is read as it is.
+TEST(ByteOrderMark, IsSkippedAtTheStartAndNothingElseIs) {
+    struct Case {
+        const char* text;
+        const char* rest;
+    } cases[] = {
+        {"\xEF\xBB\xBFY\r\n", "Y\r\n"},
+        {"\xEF\xBB\xBF", ""},
+        {"Y\r\n", "Y\r\n"},
+        {"\xEF\xBBY\r\n", "\xEF\xBBY\r\n"},
+        {"\xEFY", "\xEFY"},
+        {"\xEF", "\xEF"},
+        {"\xBB\xBF", "\xBB\xBF"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF 1", "\xEF\xBB\xBF 1"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.text);
+        velmora::text::skip_byte_order_mark(in);
+        const std::string rest{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(rest, c.rest) << c.text;
+    }
 }
 
 TEST(FreeFormRead, ItemsComeFromASpan) {

@@ -132,6 +132,8 @@ def ending(outcome):
         return "ended with status 0, no result"
     if b"cannot be inverted" in err:
         return "singular laminate"
+    if b"the case cannot be analysed" in err:
+        return "case cannot be analysed"
     if b"input ended while answering" in err:
         return "input ended"
     if b"is not a valid number" in err:
@@ -142,7 +144,8 @@ def ending(outcome):
 
 
 PREDICTED_ENDINGS = {
-    "analysis": ("residual failure", "unit-load result", "envelope", "singular laminate"),
+    "analysis": ("residual failure", "unit-load result", "envelope", "singular laminate",
+                 "case cannot be analysed"),
     "input-ended": ("input ended",),
     "bad-answer": ("non-numeric answer",),
     "bad-data-file": ("unreadable data file",),
