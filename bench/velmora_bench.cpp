@@ -32,19 +32,19 @@
 #include "failure/work_pool.hpp"
 #include "failure/criteria_at_unit_loads.hpp"
 #include "failure/criteria_envelopes.hpp"
-#include "failure/criterion.hpp"
+#include "failure/criterion_run.hpp"
 #include "failure/failure_envelope.hpp"
 #include "failure/first_ply_failure.hpp"
-#include "mechanics/engineering_constants.hpp"
+#include "mechanics/laminate_moduli.hpp"
 #include "mechanics/laminate_response.hpp"
 #include "mechanics/ply_strains.hpp"
 #include "mechanics/stiffness_pipeline.hpp"
 #include "model/analysis_case.hpp"
-#include "plot/envelope_table.hpp"
 #include "report/answer_json.hpp"
 #include "report/detailed_report.hpp"
 #include "report/envelope_file.hpp"
-#include "report/envelope_picture.hpp"
+#include "report/envelope_pictures.hpp"
+#include "report/envelope_table.hpp"
 #include "text/console.hpp"
 
 #include <benchmark/benchmark.h>
@@ -155,7 +155,7 @@ model::AnalysisCase quasi_isotropic(int plies, model::FailureCriterion criterion
 }
 
 model::FailureCriterion criterion_of(const benchmark::State& state) {
-    return static_cast<model::FailureCriterion>(state.range(0));
+    return model::FailureCriterion{static_cast<int>(state.range(0))};
 }
 
 // An output stream into a fixed buffer, rewound for each iteration, so that
@@ -236,9 +236,9 @@ void envelope(benchmark::State& state) {
 }
 BENCHMARK(envelope)
     ->ArgName("criterion")
-    ->Arg(static_cast<int>(model::FailureCriterion::maximum_stress))
-    ->Arg(static_cast<int>(model::FailureCriterion::tsai_hill))
-    ->Arg(static_cast<int>(model::FailureCriterion::tsai_wu))
+    ->Arg(model::FailureCriterion::maximum_stress.number)
+    ->Arg(model::FailureCriterion::tsai_hill.number)
+    ->Arg(model::FailureCriterion::tsai_wu.number)
     ->Unit(benchmark::kMillisecond);
 
 void envelopes_of_every_criterion(benchmark::State& state) {
@@ -292,13 +292,13 @@ void envelope_file(benchmark::State& state) {
 BENCHMARK(envelope_file)
     ->Name("Envelop.txt")
     ->ArgName("criterion")
-    ->Arg(static_cast<int>(model::FailureCriterion::maximum_stress))
-    ->Arg(static_cast<int>(model::FailureCriterion::tsai_wu));
+    ->Arg(model::FailureCriterion::maximum_stress.number)
+    ->Arg(model::FailureCriterion::tsai_wu.number);
 
 // The three criteria's envelopes of the 60-ply laminate, Tsai-Wu chosen.
 struct ThreeEnvelopes {
     model::AnalysisCase analysis = quasi_isotropic(model::MAX_PLIES, model::FailureCriterion::tsai_wu);
-    std::array<model::CriterionEnvelope, 3> envelopes;
+    failure::CriteriaEnvelopes envelopes;
     ThreeEnvelopes() {
         const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
         envelopes = failure::envelopes_of_every_criterion(analysis, stiffness,
@@ -309,7 +309,7 @@ struct ThreeEnvelopes {
 void envelope_table(benchmark::State& state) {
     const ThreeEnvelopes three;
     bench_result_file(state, [&](std::ostream& out) {
-        plot::write_envelope_table(out, three.analysis.envelope, three.envelopes);
+        report::write_envelope_table(out, report::envelope_table(three.analysis.envelope, three.envelopes));
     });
 }
 BENCHMARK(envelope_table)->Name("Envelop.csv");
@@ -317,7 +317,8 @@ BENCHMARK(envelope_table)->Name("Envelop.csv");
 void envelope_picture(benchmark::State& state) {
     const ThreeEnvelopes three;
     bench_result_file(state, [&](std::ostream& out) {
-        report::write_envelope_picture(out, three.analysis, three.envelopes);
+        report::write_envelope_picture(out, three.analysis, report::envelope_table(three.analysis.envelope, three.envelopes),
+                                       three.envelopes[0].envelope.axis);
     });
 }
 BENCHMARK(envelope_picture)->Name("Envelop.svg");
@@ -337,7 +338,7 @@ void answer_json(benchmark::State& state) {
     analysis.mode = model::AnalysisMode::unit_loads;
     const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
     const model::FirstPlyResult result = failure::first_ply_failure(analysis, stiffness);
-    const model::CriteriaAtUnitLoads criteria = failure::criteria_at_unit_loads(analysis, result);
+    const failure::CriteriaAtUnitLoads criteria = failure::criteria_at_unit_loads(analysis, result);
     const model::EngineeringConstants constants = mechanics::engineering_constants(analysis, stiffness);
     const model::PlyStrains strains = mechanics::ply_strains(analysis.layup, result.at_failure);
     bench_result_file(state, [&](std::ostream& out) {
@@ -499,9 +500,9 @@ void progressive(benchmark::State& state) {
 }
 BENCHMARK(progressive)
     ->ArgName("criterion")
-    ->Arg(static_cast<int>(model::FailureCriterion::maximum_stress))
-    ->Arg(static_cast<int>(model::FailureCriterion::tsai_hill))
-    ->Arg(static_cast<int>(model::FailureCriterion::tsai_wu))
+    ->Arg(model::FailureCriterion::maximum_stress.number)
+    ->Arg(model::FailureCriterion::tsai_hill.number)
+    ->Arg(model::FailureCriterion::tsai_wu.number)
     ->Unit(benchmark::kMillisecond);
 
 void last_ply_envelope(benchmark::State& state) {

@@ -8,7 +8,7 @@
 #include "model/analysis_case.hpp"
 #include "model/error.hpp"
 #include "model/limits.hpp"
-#include "plot/envelope_table.hpp"
+#include "report/envelope_table.hpp"
 #include "report/result_document.hpp"
 #include "text/console.hpp"
 #include "text/free_form.hpp"
@@ -294,9 +294,8 @@ void check_reader(std::string_view file_name, const std::string& content, const 
     }
     if (loaded.failed || loaded.content != input::FileContent::readable) return;
     const fs::path& folder = save_folder();
-    std::ostringstream warnings;
-    save(loaded.analysis, folder, warnings);
-    if (!warnings.str().empty()) throw Finding("saving " + std::string(file_name) + " failed: " + warnings.str());
+    if (const std::optional<std::string> warning = save(loaded.analysis, folder))
+        throw Finding("saving " + std::string(file_name) + " failed: " + *warning);
     const std::string saved = read_file(folder / file_name);
     if (!printable_records(saved)) throw Finding(std::string(file_name) + " saved as other than printable records");
     const Loaded again = load(folder);
@@ -488,8 +487,8 @@ int whole_program(const std::uint8_t* data, std::size_t size) {
     if (envelope) {
         std::istringstream table(read_file(folder / "Envelop.csv"));
         try {
-            (void)plot::read_envelope_table(table);
-        } catch (const plot::TableError& error) {
+            (void)report::read_envelope_table(table);
+        } catch (const report::TableError& error) {
             throw Finding(std::string("the envelope table written does not read back: ") + error.what());
         }
     }

@@ -1,10 +1,12 @@
 #include "app/analyse.hpp"
 
+#include "app/errors.hpp"
 #include "failure/load_case_set.hpp"
 #include "failure/tsai_wu_strengths.hpp"
 #include "input/case_file.hpp"
 #include "input/case_file_error.hpp"
-#include "mechanics/engineering_constants.hpp"
+#include "criteria/criteria_table.hpp"
+#include "mechanics/laminate_moduli.hpp"
 #include "mechanics/stiffness_pipeline.hpp"
 #include "model/criteria_results.hpp"
 #include "model/error.hpp"
@@ -23,14 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view PREFIX = "velmora: ";
-
-// A message of the error family without the program's name, which is added
-// where the message is printed.
-std::string_view bare(const model::Error& error) {
-    std::string_view message = error.what();
-    if (message.substr(0, PREFIX.size()) == PREFIX) message.remove_prefix(PREFIX.size());
-    return message;
-}
 
 // Whether writing `output` would replace the file at `input`.
 bool same_file(const fs::path& output, const fs::path& input) {
@@ -57,14 +51,13 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
     try {
         study = input::read_case_file(request.case_file);
     } catch (const input::CaseFileError& error) {
-        err << PREFIX << error.what() << '\n';
-        return error.exit_status();
+        return report_error(err, "velmora", error);
     }
     if (!request.criteria.empty()) {
         study.criteria.clear();
-        for (const model::FailureCriterion criterion : model::ALL_CRITERIA)
-            if (std::find(request.criteria.begin(), request.criteria.end(), criterion) != request.criteria.end())
-                study.criteria.push_back(criterion);
+        for (const criteria::CriterionRow& row : criteria::CRITERIA)
+            if (std::find(request.criteria.begin(), request.criteria.end(), row.criterion) != request.criteria.end())
+                study.criteria.push_back(row.criterion);
     }
 
     const fs::path& folder = request.output_folder;
@@ -109,8 +102,8 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
                 result.envelope =
                     failure::last_ply_envelope(result.analysis, *study.last_ply_envelope, study.progressive, pool);
         } catch (const model::Error& error) {
-            err << PREFIX << "laminate " << laminate.name << ": " << bare(error) << '\n';
-            return error.exit_status();
+            err << PREFIX << "laminate " << laminate.name << ": " << error.what() << '\n';
+            return exit_status(error.kind());
         }
     }
 
@@ -120,8 +113,7 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
         for (const Output& output : outputs)
             report::write_result_file(output.path, [&](std::ostream& file) { output.write(file, contents); });
     } catch (const model::Error& error) {
-        err << error.what() << '\n';
-        return error.exit_status();
+        return report_error(err, "velmora", error);
     }
     report::write_study_summary(out, contents);
     out << "\nresults:";

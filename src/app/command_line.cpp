@@ -1,6 +1,6 @@
 #include "app/command_line.hpp"
 
-#include "input/case_file.hpp"
+#include "criteria/criteria_table.hpp"
 #include "model/version.hpp"
 
 #include <CLI/CLI.hpp>
@@ -99,8 +99,8 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments, std::o
         if (case_file.empty()) return usage_error("analyse needs a case file");
         AnalyseRequest request{case_file, output, {}};
         for (const std::string& name : criteria) {
-            const std::optional<model::FailureCriterion> criterion = input::criterion_named(name);
-            if (!criterion) return usage_error("unknown criterion " + name + "; the criteria are " + input::criterion_names());
+            const std::optional<model::FailureCriterion> criterion = criteria::criterion_named(name);
+            if (!criterion) return usage_error("unknown criterion " + name + "; the criteria are " + criteria::criterion_options());
             request.criteria.push_back(*criterion);
         }
         return {std::nullopt, 0, request};

@@ -1,8 +1,9 @@
 #include "app/plot_command_line.hpp"
 
+#include "criteria/criteria_table.hpp"
+
 #include <CLI/CLI.hpp>
 
-#include <cctype>
 #include <ostream>
 
 namespace velmora::app {
@@ -35,14 +36,6 @@ PlotCommandLine usage_error(std::ostream& err, const std::string& message) {
 }
 
 }  // namespace
-
-std::optional<model::FailureCriterion> criterion_named(std::string name) {
-    for (char& c : name) c = c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (name == "max-stress" || name == "maximum-stress") return model::FailureCriterion::maximum_stress;
-    if (name == "tsai-hill") return model::FailureCriterion::tsai_hill;
-    if (name == "tsai-wu") return model::FailureCriterion::tsai_wu;
-    return std::nullopt;
-}
 
 PlotCommandLine parse_plot_command_line(const std::vector<std::string>& arguments, std::ostream& out,
                                         std::ostream& err) {
@@ -87,10 +80,10 @@ PlotCommandLine parse_plot_command_line(const std::vector<std::string>& argument
     request.output = output;
     if (criterion_option->count() > 1) return usage_error(err, "--criterion is given more than once");
     if (criterion_option->count() == 1) {
-        request.criterion = criterion_named(criterion);
+        request.criterion = criteria::criterion_named(criterion);
         if (!request.criterion)
-            return usage_error(err, "no criterion is called \"" + criterion +
-                                        "\"; use max-stress, tsai-hill or tsai-wu");
+            return usage_error(err, "no criterion is called \"" + criterion + "\"; use " +
+                                        criteria::criterion_options());
     }
     if (title_option->count() > 1) return usage_error(err, "--title is given more than once");
     if (title_option->count() == 1) request.title = title;

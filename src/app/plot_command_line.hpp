@@ -25,8 +25,4 @@ struct PlotCommandLine {
 PlotCommandLine parse_plot_command_line(const std::vector<std::string>& arguments, std::ostream& out,
                                         std::ostream& err);
 
-// The criterion a --criterion value names: max-stress (or maximum-stress),
-// tsai-hill, tsai-wu, in any case, with - or _.
-std::optional<model::FailureCriterion> criterion_named(std::string name);
-
 }  // namespace velmora::app

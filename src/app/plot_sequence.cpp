@@ -1,10 +1,11 @@
 #include "app/plot_sequence.hpp"
 
+#include "app/errors.hpp"
 #include "files/input_file.hpp"
 #include "model/error.hpp"
-#include "plot/comparison_figure.hpp"
-#include "plot/envelope_table.hpp"
-#include "plot/svg_figure.hpp"
+#include "drawing/svg_figure.hpp"
+#include "report/envelope_pictures.hpp"
+#include "report/envelope_table.hpp"
 #include "report/result_file.hpp"
 
 #include <system_error>
@@ -13,15 +14,15 @@ namespace velmora::app {
 
 namespace {
 
-constexpr const char* PROGRAM = "velmora-plot: ";
+constexpr std::string_view PROGRAM = "velmora-plot";
 
 // A table that cannot be used; the message names the file.
 class BadInput : public model::Error {
 public:
-    explicit BadInput(const std::string& message) : model::Error(PROGRAM + message, BAD_INPUT) {}
+    explicit BadInput(const std::string& message) : model::Error(model::ErrorKind::unusable_input, message) {}
 };
 
-plot::EnvelopeTable read_table(const std::filesystem::path& path) {
+report::EnvelopeTable read_table(const std::filesystem::path& path) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (status.type() == std::filesystem::file_type::not_found) throw BadInput(path.string() + ": no such file");
@@ -31,8 +32,8 @@ plot::EnvelopeTable read_table(const std::filesystem::path& path) {
         throw BadInput(path.string() + (regular ? ": cannot be opened for reading" : ": not a regular file"));
     }
     try {
-        return plot::read_envelope_table(file.stream());
-    } catch (const plot::TableError& table_error) {
+        return report::read_envelope_table(file.stream());
+    } catch (const report::TableError& table_error) {
         throw BadInput(path.string() + ": not an envelope table written by velmora (" + table_error.what() + ")");
     }
 }
@@ -52,18 +53,18 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
 std::string label_of(const PlotInput& input) {
     if (input.label) return *input.label;
     // Runs write fixed names, so the folder of a run names it best.
-    if (input.path.filename() == plot::ENVELOPE_TABLE_FILE_NAME && input.path.has_parent_path())
+    if (input.path.filename() == report::ENVELOPE_TABLE_FILE_NAME && input.path.has_parent_path())
         return input.path.parent_path().string();
     return input.path.string();
 }
 
 int run_plot(const PlotRequest& request, std::ostream& err) {
     try {
-        std::vector<plot::LabelledTable> tables;
+        std::vector<report::LabelledTable> tables;
         for (const PlotInput& input : request.inputs) {
             if (same_file(input.path, request.output))
                 throw BadInput("the picture " + request.output.string() + " would replace its own input");
-            plot::EnvelopeTable table = read_table(input.path);
+            report::EnvelopeTable table = read_table(input.path);
             if (!tables.empty()) {
                 const model::ResultantPair& wanted = tables.front().table.resultants;
                 const model::ResultantPair& found = table.resultants;
@@ -73,19 +74,14 @@ int run_plot(const PlotRequest& request, std::ostream& err) {
                     throw BadInput(input.path.string() + " holds envelopes of " + plane_of(found) + ", " +
                                    request.inputs.front().path.string() + " of " + plane_of(wanted) +
                                    ": envelopes of other resultants cannot share one plot");
-                table = plot::oriented(std::move(table), wanted);
+                table = report::oriented(std::move(table), wanted);
             }
             tables.push_back({label_of(input), std::move(table)});
         }
-        const plot::Figure figure = plot::comparison_figure(tables, request.criterion, request.title);
-        report::write_result_file(request.output, [&](std::ostream& out) { plot::write_svg(out, figure); });
+        const drawing::Figure figure = report::comparison_figure(tables, request.criterion, request.title);
+        report::write_result_file(request.output, [&](std::ostream& out) { drawing::write_svg(out, figure); });
     } catch (const model::Error& error) {
-        // A result file's message names the program that writes it.
-        std::string message = error.what();
-        const std::string velmora = "velmora: ";
-        if (message.starts_with(velmora)) message = PROGRAM + message.substr(velmora.size());
-        err << message << '\n';
-        return error.exit_status();
+        return report_error(err, PROGRAM, error);
     }
     return 0;
 }

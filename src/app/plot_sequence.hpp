@@ -26,13 +26,9 @@ struct PlotRequest {
     std::optional<std::string> title;
 };
 
-// Exit status of a table that cannot be read or used: missing, not a
-// regular file, not an envelope table, or of other resultants than the first.
-inline constexpr int BAD_INPUT = 2;
-
 // Reads every table, checks that they show the same two resultants and writes
 // the picture the way every result file is written. Returns the exit status:
-// 0 when the picture is written, BAD_INPUT for a table that cannot be used
+// 0 when the picture is written, 2 for a table that cannot be used
 // and 1 when the picture cannot be written; the reason is then one line on
 // `err`, starting "velmora-plot: ".
 int run_plot(const PlotRequest& request, std::ostream& err);

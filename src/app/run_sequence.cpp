@@ -1,21 +1,22 @@
 #include "app/run_sequence.hpp"
 
+#include "app/errors.hpp"
 #include "failure/criteria_at_unit_loads.hpp"
 #include "failure/criteria_envelopes.hpp"
 #include "failure/failure_envelope.hpp"
 #include "failure/first_ply_failure.hpp"
 #include "files/folder_lock.hpp"
 #include "input/dialogue.hpp"
-#include "mechanics/engineering_constants.hpp"
+#include "mechanics/laminate_moduli.hpp"
 #include "mechanics/ply_strains.hpp"
 #include "mechanics/stiffness_pipeline.hpp"
 #include "model/error.hpp"
-#include "plot/envelope_table.hpp"
 #include "report/answer_json.hpp"
 #include "report/console_summary.hpp"
 #include "report/detailed_report.hpp"
 #include "report/envelope_file.hpp"
-#include "report/envelope_picture.hpp"
+#include "report/envelope_pictures.hpp"
+#include "report/envelope_table.hpp"
 #include "report/result_file.hpp"
 
 #include <string>
@@ -25,10 +26,12 @@ namespace velmora::app {
 
 namespace {
 
+constexpr std::string_view PROGRAM = "velmora";
+
 // "Answer.json": every result of a mode 1 run at full precision.
 void write_answer_json(const std::filesystem::path& folder, const model::AnalysisCase& analysis,
                        const model::LaminateStiffness& stiffness, const model::FirstPlyResult& result) {
-    const model::CriteriaAtUnitLoads criteria = failure::criteria_at_unit_loads(analysis, result);
+    const failure::CriteriaAtUnitLoads criteria = failure::criteria_at_unit_loads(analysis, result);
     const model::EngineeringConstants constants = mechanics::engineering_constants(analysis, stiffness);
     const model::PlyStrains strains = mechanics::ply_strains(analysis.layup, result.at_failure);
     report::write_result_file(folder / report::ANSWER_JSON_FILE_NAME, [&](std::ostream& out) {
@@ -58,26 +61,29 @@ void run_unit_loads(text::Console& console, const std::filesystem::path& folder,
     report::write_first_ply_summary(console.out, result);
 }
 
-// Mode 2: the envelope, "Envelop.txt", the table and picture of all three
-// criteria ("Envelop.csv", "Envelop.svg"), then the closing lines. When the
+// Mode 2: the envelope, "Envelop.txt", the table and picture of every
+// criterion ("Envelop.csv", "Envelop.svg"), then the closing lines. When the
 // residual stresses alone fail the laminate none of the files is written.
 void run_envelope(text::Console& console, const std::filesystem::path& folder,
                   const model::AnalysisCase& analysis, const model::LaminateStiffness& stiffness) {
     const model::EnvelopeResult envelope = failure::failure_envelope(analysis, stiffness);
-    if (envelope.residual_failure) {
+    switch (envelope.status) {
+    case model::EnvelopeResult::Status::residual_failure:
         report::write_residual_failure(console.out, analysis.criterion);
         return;
+    case model::EnvelopeResult::Status::unanalysable: throw model::UnanalysableCase(envelope.unanalysable_cause);
+    case model::EnvelopeResult::Status::found: break;
     }
     console.out.flush();
     report::write_result_file(folder / report::ENVELOPE_FILE_NAME, [&](std::ostream& out) {
         report::write_envelope_file(out, analysis, envelope);
     });
-    const auto envelopes = failure::envelopes_of_every_criterion(analysis, stiffness, envelope);
-    report::write_result_file(folder / plot::ENVELOPE_TABLE_FILE_NAME, [&](std::ostream& out) {
-        plot::write_envelope_table(out, analysis.envelope, envelopes);
-    });
+    const report::EnvelopeTable table = report::envelope_table(
+        analysis.envelope, failure::envelopes_of_every_criterion(analysis, stiffness, envelope));
+    report::write_result_file(folder / report::ENVELOPE_TABLE_FILE_NAME,
+                              [&](std::ostream& out) { report::write_envelope_table(out, table); });
     report::write_result_file(folder / report::ENVELOPE_PICTURE_FILE_NAME, [&](std::ostream& out) {
-        report::write_envelope_picture(out, analysis, envelopes);
+        report::write_envelope_picture(out, analysis, table, envelope.axis);
     });
     report::write_envelope_done(console.out);
 }
@@ -88,7 +94,7 @@ void run_envelope(text::Console& console, const std::filesystem::path& folder,
 bool console_written(text::Console& console) {
     console.out.flush();
     if (console.out) return true;
-    console.err << "velmora: standard output could not be written; what the console shows is incomplete\n";
+    console.err << PROGRAM << ": standard output could not be written; what the console shows is incomplete\n";
     return false;
 }
 
@@ -104,13 +110,15 @@ std::string folder_name(const std::filesystem::path& folder) {
 
 }  // namespace
 
-int run_program(text::Console& console, const std::filesystem::path& folder) {
+int run_program(text::Console& streams, const std::filesystem::path& folder) {
+    // Warnings on the way name the program too.
+    text::Console console{streams.in, streams.out, streams.err, PROGRAM};
     // One run at a time in a folder, from before the first data file is read
     // until the last result file is written: two runs side by side would
     // leave the files of one beside those of the other.
     files::FolderLock lock(folder);
     if (lock.state() == files::FolderLock::State::taken) {
-        console.err << "velmora: another run is using the folder " << folder_name(folder) << '\n';
+        console.err << PROGRAM << ": another run is using the folder " << folder_name(folder) << '\n';
         return 1;
     }
     input::write_banner(console.out);
@@ -123,8 +131,7 @@ int run_program(text::Console& console, const std::filesystem::path& folder) {
         }
     } catch (const model::Error& error) {
         console.out.flush();
-        console.err << error.what() << '\n';
-        return error.exit_status();
+        return report_error(console.err, PROGRAM, error);
     }
     // Every file is written: the pause keeps no other run waiting.
     lock.release();

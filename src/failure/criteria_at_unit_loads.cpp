@@ -1,7 +1,6 @@
 #include "failure/criteria_at_unit_loads.hpp"
 
-#include "failure/criterion.hpp"
-#include "failure/face_factors.hpp"
+#include "failure/criterion_run.hpp"
 
 namespace velmora::failure {
 
@@ -12,19 +11,20 @@ model::LoadVector scaled_loads(float factor, const model::LoadVector& unit_loads
     return loads;
 }
 
-model::CriteriaAtUnitLoads criteria_at_unit_loads(const model::AnalysisCase& analysis,
-                                                  const model::FirstPlyResult& first_ply) {
+CriteriaAtUnitLoads criteria_at_unit_loads(const model::AnalysisCase& analysis,
+                                           const model::FirstPlyResult& first_ply) {
     const CriterionInput input{analysis.layup, analysis.strengths, first_ply.unit.stresses_12,
                                first_ply.residual.stresses_12};
-    model::CriteriaAtUnitLoads result{};
-    for (const model::FailureCriterion criterion : model::ALL_CRITERIA) {
-        model::CriterionAtUnitLoads& entry = result.by_number[static_cast<int>(criterion)];
-        entry.criterion = criterion;
-        entry.run = evaluate_criterion(criterion, input);
+    CriteriaAtUnitLoads result{};
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        model::CriterionAtUnitLoads& entry = result[i];
+        entry.criterion = criteria::CRITERIA[i].criterion;
+        const CriterionRun run = run_criterion(entry.criterion, input);
+        entry.run = run.result;
         if (entry.run.outcome == model::CriterionResult::Outcome::ply_fails)
             entry.failure_loads = scaled_loads(entry.run.factor, analysis.unit_loads);
-        entry.face_factors = face_factors(criterion, input);
-        entry.failing = failing_faces(entry.face_factors);
+        entry.faces = run.faces;
+        entry.failing = failing_faces(entry.faces);
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "criteria/criteria_table.hpp"
 #include "model/analysis_case.hpp"
 #include "model/criterion_envelope.hpp"
 #include "model/stiffness.hpp"
@@ -8,14 +9,15 @@
 
 namespace velmora::failure {
 
-// The envelopes of all three criteria for one case, to be set side by side:
-// the chosen criterion's, already found as `chosen`, first, then the other
-// two in their numbering order, each run with the same laminate, loads and
-// environment. Another criterion whose residual stresses alone fail a ply on
-// a half-axis, or whose envelope cannot be analysed, is marked so and has no
-// points; it never ends the run.
-std::array<model::CriterionEnvelope, 3> envelopes_of_every_criterion(const model::AnalysisCase& analysis,
-                                                                     const model::LaminateStiffness& stiffness,
-                                                                     const model::EnvelopeResult& chosen);
+// The envelopes of every criterion for one case, to be set side by side.
+using CriteriaEnvelopes = std::array<model::CriterionEnvelope, criteria::CRITERION_COUNT>;
+
+// The chosen criterion's envelope, already found as `chosen`, first, then the
+// others in their numbering order, each run with the same laminate, loads and
+// environment. Another criterion without an envelope (residual failure on a
+// half-axis, or unanalysable) is a value like any other; it never ends the run.
+CriteriaEnvelopes envelopes_of_every_criterion(const model::AnalysisCase& analysis,
+                                               const model::LaminateStiffness& stiffness,
+                                               const model::EnvelopeResult& chosen);
 
 }  // namespace velmora::failure

@@ -1,16 +1,15 @@
 #include "failure/failure_envelope.hpp"
 
-#include "failure/criterion.hpp"
+#include "criteria/prepared_criterion.hpp"
 #include "failure/finite_state.hpp"
-#include "failure/prepared_criterion.hpp"
 #include "failure/tsai_wu_strengths.hpp"
 #include "mechanics/face_stresses.hpp"
 #include "mechanics/laminate_response.hpp"
-#include "model/error.hpp"
 #include "model/limits.hpp"
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace velmora::failure {
 
@@ -86,6 +85,15 @@ float edge_step(float factor) {
     return std::fabs(rounded(static_cast<double>(factor) / static_cast<double>(STEPS_PER_EDGE)));
 }
 
+// A half-axis as the words of a message name it: "+Nxx", "-Mxy".
+std::string half_axis_name(const model::AnalysisCase& analysis, LoadSign sign, bool first) {
+    const int resultant = first ? analysis.envelope.first : analysis.envelope.second;
+    // Appended, not `"-" + std::string`: g++ 12 at -O3 reports a false
+    // -Wrestrict on that form (GCC bug 105329).
+    std::string name(sign == LoadSign::negative ? "-" : "+");
+    return name.append(model::RESULTANT_NAMES[resultant]);
+}
+
 // The failure a direction names in its point.
 void name_failure(const CriterionResult& result, EnvelopePoint& point) {
     point.residual_failure = result.outcome == CriterionResult::Outcome::residual_failure;
@@ -93,9 +101,9 @@ void name_failure(const CriterionResult& result, EnvelopePoint& point) {
     point.failure_mode = result.mode;
 }
 
-// Where a load direction lies, for the message that ends a run in which it
-// cannot be analysed: a half-axis (`axis_load` +1 or -1 on resultant
-// `resultant`) or point `point` of the envelope.
+// Where a load direction lies, for the words of a direction that cannot be
+// analysed: a half-axis (`axis_load` +1 or -1 on resultant `resultant`) or
+// point `point` of the envelope.
 struct Direction {
     int point = 0;
     int resultant = 0;
@@ -108,54 +116,71 @@ std::string describe(const Direction& direction) {
            std::string(model::RESULTANT_NAMES[direction.resultant]);
 }
 
+// What keeps a direction from being analysed.
+enum class Trouble { none, stresses_not_finite, no_ply_fails };
+
+struct DirectionResult {
+    CriterionResult result;
+    Trouble trouble = Trouble::none;
+};
+
+std::string cause_of(Trouble trouble, const Direction& direction) {
+    if (trouble == Trouble::stresses_not_finite) return "the ply stresses " + describe(direction) + " are not finite";
+    return "no ply fails " + describe(direction) + ", whatever the load factor";
+}
+
 // The criterion in one load direction: `first_load` and `second_load` on the
 // two chosen resultants, the others zero, on top of the residual stresses.
-// A direction whose stresses are not finite, or in which no ply fails at any
-// factor, cannot be analysed. The stresses and the criterion are those of
-// laminate_response and evaluate_criterion, with what the directions share
-// formed once.
+// The stresses are face_stress's and the criterion's kernel judges them, with
+// what the directions share formed once.
 class DirectionRun {
 public:
-    DirectionRun(const model::AnalysisCase& analysis, const model::LaminateStiffness& stiffness,
-                 const model::FaceStresses& residual_12)
+    DirectionRun(const model::AnalysisCase& analysis, model::FailureCriterion criterion,
+                 const model::LaminateStiffness& stiffness, const model::FaceStresses& residual_12)
         : analysis_(analysis),
           stiffness_(stiffness),
           recovery_(mechanics::ply_stress_recovery(analysis.layup, stiffness, mechanics::NO_HYGROTHERMAL_LOADING)),
-          criterion_(analysis.criterion, analysis.layup, analysis.strengths, residual_12) {}
+          criterion_(criterion, analysis.layup, analysis.strengths, residual_12) {}
 
-    CriterionResult operator()(float first_load, float second_load, const Direction& direction) {
+    DirectionResult operator()(float first_load, float second_load) {
         model::LoadVector loads{};
         loads[analysis_.envelope.first] = first_load;
         loads[analysis_.envelope.second] = second_load;
         const mechanics::HygrothermalLoading& none = mechanics::NO_HYGROTHERMAL_LOADING;
         const model::StrainVector midplane = mechanics::midplane_strains(
             loads, none.thermal_resultants, none.moisture_resultants, stiffness_.abd_inverse);
-        if (!mechanics::face_stresses_12(recovery_, midplane, stresses_))
-            throw model::UnanalysableCase("the ply stresses " + describe(direction) + " are not finite");
-        const CriterionResult result = criterion_.run(stresses_);
-        if (result.outcome == CriterionResult::Outcome::no_failure)
-            throw model::UnanalysableCase("no ply fails " + describe(direction) + ", whatever the load factor");
-        return result;
+        if (!mechanics::face_stresses_12(recovery_, midplane, stresses_)) return {{}, Trouble::stresses_not_finite};
+        const CriterionResult result = criterion_.judge(stresses_, faces_);
+        if (result.outcome == CriterionResult::Outcome::no_failure) return {result, Trouble::no_ply_fails};
+        return {result, Trouble::none};
     }
 
 private:
     const model::AnalysisCase& analysis_;
     const model::LaminateStiffness& stiffness_;
     const mechanics::PlyStressRecovery recovery_;
-    const detail::PreparedCriterion criterion_;
+    const criteria::PreparedCriterion criterion_;
     mechanics::FaceStresses12 stresses_;
+    criteria::FaceResultLanes faces_;
 };
+
+model::EnvelopeResult unanalysable(std::string cause) {
+    model::EnvelopeResult envelope{};
+    envelope.status = model::EnvelopeResult::Status::unanalysable;
+    envelope.unanalysable_cause = std::move(cause);
+    return envelope;
+}
 
 }  // namespace
 
-model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis,
+model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis, model::FailureCriterion criterion,
                                        const model::LaminateStiffness& stiffness) {
-    require_tsai_wu_strengths(analysis);
+    if (auto cause = tsai_wu_strength_cause(analysis, criterion)) return unanalysable(std::move(*cause));
     const model::LaminateResponse residual = mechanics::laminate_response(
         analysis.layup, stiffness, model::LoadVector{}, mechanics::hygrothermal_loading(analysis.environment, stiffness));
     if (!detail::all_finite(residual, analysis.layup.ply_count))
-        throw model::UnanalysableCase("the stresses of the temperature and moisture change are not finite");
-    DirectionRun run(analysis, stiffness, residual.stresses_12);
+        return unanalysable("the stresses of the temperature and moisture change are not finite");
+    DirectionRun run(analysis, criterion, stiffness, residual.stresses_12);
 
     model::EnvelopeResult envelope{};
 
@@ -171,14 +196,15 @@ model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis,
                                      {false, -1.0f, &AxisFactors::second_minus}};
     for (const AxisRun& axis_run : AXIS_RUNS) {
         const int resultant = axis_run.on_first ? analysis.envelope.first : analysis.envelope.second;
-        const CriterionResult result = run(axis_run.on_first ? axis_run.load : 0.0f,
-                                           axis_run.on_first ? 0.0f : axis_run.load,
-                                           Direction{0, resultant, axis_run.load});
-        if (result.outcome == CriterionResult::Outcome::residual_failure) {
-            envelope.residual_failure = true;
+        const DirectionResult direction =
+            run(axis_run.on_first ? axis_run.load : 0.0f, axis_run.on_first ? 0.0f : axis_run.load);
+        if (direction.trouble != Trouble::none)
+            return unanalysable(cause_of(direction.trouble, Direction{0, resultant, axis_run.load}));
+        if (direction.result.outcome == CriterionResult::Outcome::residual_failure) {
+            envelope.status = model::EnvelopeResult::Status::residual_failure;
             return envelope;
         }
-        envelope.axis.*axis_run.factor = result.factor;
+        envelope.axis.*axis_run.factor = direction.result.factor;
     }
 
     // Every walk value is held in single precision after each assignment.
@@ -196,7 +222,10 @@ model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis,
             // Whatever the criterion returns is recorded, a residual failure too:
             // its point holds the smallest failure load found before the face
             // that stopped the run.
-            const CriterionResult result = run(first_load, second_load, Direction{k, 0, 0.0f});
+            const DirectionResult direction = run(first_load, second_load);
+            if (direction.trouble != Trouble::none)
+                return unanalysable(cause_of(direction.trouble, Direction{k, 0, 0.0f}));
+            const CriterionResult& result = direction.result;
             EnvelopePoint& point = envelope.points[k];
             name_failure(result, point);
             // A direction whose residual stresses alone fail a ply before any
@@ -206,8 +235,7 @@ model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis,
             point.first_value = rounded(static_cast<double>(factor) * static_cast<double>(first_load));
             point.second_value = rounded(static_cast<double>(factor) * static_cast<double>(second_load));
             if (!std::isfinite(point.first_value) || !std::isfinite(point.second_value))
-                throw model::UnanalysableCase("the failure loads " + describe(Direction{k, 0, 0.0f}) +
-                                              " are not finite");
+                return unanalysable("the failure loads " + describe(Direction{k, 0, 0.0f}) + " are not finite");
 
             // The next direction aims at the next position of the walk (after
             // the last point too; that position is not used).
@@ -216,6 +244,12 @@ model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis,
             walk.y = rounded(static_cast<double>(from.y) + e.dy * static_cast<double>(step_y));
             const float radius = rounded(std::sqrt(static_cast<double>(walk.x) * static_cast<double>(walk.x) +
                                                    static_cast<double>(walk.y) * static_cast<double>(walk.y)));
+            // A walk that stays at the origin (both half-axes of the edge fail
+            // at zero load) aims nowhere.
+            if (radius == 0.0f && k < model::ENVELOPE_POINTS)
+                return unanalysable("the load directions between " + half_axis_name(analysis, e.first_load, true) +
+                                    " and " + half_axis_name(analysis, e.second_load, false) +
+                                    " cannot be formed: the failure loads on both half-axes are zero");
             if (walk.y > radius) walk.y = radius;
             direction_angle = e.angle_of(std::asin(rounded(static_cast<double>(walk.y) / static_cast<double>(radius))));
         }

@@ -1,7 +1,7 @@
 #include "failure/first_ply_failure.hpp"
 
 #include "failure/criteria_at_unit_loads.hpp"
-#include "failure/criterion.hpp"
+#include "failure/criterion_run.hpp"
 #include "failure/finite_state.hpp"
 #include "failure/tsai_wu_strengths.hpp"
 #include "mechanics/laminate_response.hpp"

@@ -1,7 +1,7 @@
 #include "failure/load_case_set.hpp"
 
+#include "criteria/prepared_criterion.hpp"
 #include "failure/finite_state.hpp"
-#include "failure/prepared_criterion.hpp"
 #include "failure/progressive.hpp"
 #include "mechanics/face_stresses.hpp"
 #include "mechanics/laminate_response.hpp"
@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numbers>
 
 namespace velmora::failure {
@@ -66,10 +67,11 @@ model::LoadCaseOutcomes load_case_outcomes(const model::AnalysisCase& analysis,
         throw model::UnanalysableCase("the stresses of the temperature and moisture change are not finite");
     const mechanics::PlyStressRecovery recovery =
         mechanics::ply_stress_recovery(analysis.layup, stiffness, mechanics::NO_HYGROTHERMAL_LOADING);
-    std::vector<detail::PreparedCriterion> prepared;
+    std::vector<std::unique_ptr<const criteria::PreparedCriterion>> prepared;
     prepared.reserve(criteria.size());
     for (const model::FailureCriterion criterion : criteria)
-        prepared.emplace_back(criterion, analysis.layup, analysis.strengths, residual.stresses_12);
+        prepared.push_back(std::make_unique<const criteria::PreparedCriterion>(criterion, analysis.layup,
+                                                                               analysis.strengths, residual.stresses_12));
 
     const std::size_t per_case = criteria.size();
     model::LoadCaseOutcomes outcomes;
@@ -81,6 +83,7 @@ model::LoadCaseOutcomes load_case_outcomes(const model::AnalysisCase& analysis,
     std::atomic<std::size_t> first_not_finite{NONE};
     pool.for_each_range(load_cases.size(), CASES_PER_SHARE, [&](std::size_t begin, std::size_t end, unsigned thread) {
         mechanics::FaceStresses12 stresses;
+        criteria::FaceResultLanes faces;
         const mechanics::HygrothermalLoading& none = mechanics::NO_HYGROTHERMAL_LOADING;
         for (std::size_t i = begin; i < end; ++i) {
             const model::LoadCase& load_case = load_cases[i];
@@ -92,7 +95,7 @@ model::LoadCaseOutcomes load_case_outcomes(const model::AnalysisCase& analysis,
             }
             for (std::size_t c = 0; c < per_case; ++c) {
                 const std::size_t at = i * per_case + c;
-                outcomes.results[at] = model::load_case_result(prepared[c].run(stresses), load_case.ultimate_factor);
+                outcomes.results[at] = model::load_case_result(prepared[c]->judge(stresses, faces), load_case.ultimate_factor);
                 if (!load_case.progressive) continue;
                 const model::ProgressiveResult sequence =
                     progressive_failure(analysis, criteria[c], load_case.loads, settings);

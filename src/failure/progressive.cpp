@@ -1,13 +1,12 @@
 #include "failure/progressive.hpp"
 
-#include "failure/criterion.hpp"
-#include "failure/face_criteria.hpp"
-#include "failure/face_factors.hpp"
+#include "criteria/maximum_stress.hpp"
+#include "failure/criterion_run.hpp"
 #include "failure/finite_state.hpp"
 #include "mechanics/laminate_response.hpp"
 #include "mechanics/stiffness_pipeline.hpp"
 #include "model/error.hpp"
-#include "model/face_factors.hpp"
+#include "model/face_results.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -67,16 +66,16 @@ struct FaceJudgement {
 FaceJudgement fibre_only(double s1, double r1, const model::Strengths& strength) {
     if (r1 > static_cast<double>(strength.sig11_plus) || -static_cast<double>(strength.sig11_minus) > r1)
         return {0.0f, DamageMode::fibre};
-    return {detail::component_factor(s1, static_cast<double>(strength.sig11_plus) - r1,
-                                     -static_cast<double>(strength.sig11_minus) - r1),
+    return {criteria::MaximumStress::component_factor(s1, static_cast<double>(strength.sig11_plus) - r1,
+                                                      -static_cast<double>(strength.sig11_minus) - r1),
             DamageMode::fibre};
 }
 
 // An intact ply's face under the criterion.
-FaceJudgement by_criterion(const model::FaceFactor& face, const model::Triple& mechanical,
+FaceJudgement by_criterion(const model::FaceResult& face, const model::Triple& mechanical,
                            const model::Triple& residual, const model::Strengths& strength) {
     FaceJudgement judgement;
-    judgement.factor = face.residual_failure ? 0.0f : face.factor;
+    judgement.factor = face.kind == model::FaceKind::residual ? 0.0f : face.factor;
     if (face.mode == FailureMode::fiber) {
         judgement.mode = DamageMode::fibre;
     } else if (face.mode == FailureMode::matrix || face.mode == FailureMode::shear) {
@@ -126,8 +125,8 @@ model::ProgressiveResult progressive_failure(const model::AnalysisCase& analysis
             result.ending = model::ProgressiveResult::Ending::singular;
             break;
         }
-        const model::FaceFactors by_face = face_factors(
-            criterion, {layup, analysis.strengths, mechanical.stresses_12, residual.stresses_12});
+        const model::FaceResults by_face =
+            run_criterion(criterion, {layup, analysis.strengths, mechanical.stresses_12, residual.stresses_12}).faces;
 
         // Each face's factor and mode; the smallest factor.
         FaceJudgement judged[model::PLY_CAPACITY][2];

@@ -1,6 +1,6 @@
 #include "failure/tsai_wu_strengths.hpp"
 
-#include "failure/face_criteria.hpp"
+#include "criteria/tsai_wu.hpp"
 #include "model/error.hpp"
 #include "model/one_based.hpp"
 
@@ -31,7 +31,7 @@ std::optional<Problem> linear_problem(double coefficient) {
 }  // namespace
 
 std::optional<TsaiWuStrengthFault> tsai_wu_strength_fault(const model::Strengths& strengths, int number) {
-    const detail::TsaiWuCoefficients k = detail::tsai_wu_coefficients(strengths);
+    const criteria::TsaiWu::Strength k = criteria::TsaiWu::strength_terms(strengths);
     const struct {
         Coefficient coefficient;
         std::optional<Problem> problem;
@@ -77,10 +77,16 @@ std::string describe(const TsaiWuStrengthFault& fault, const std::string& materi
            " " + what + " single precision)";
 }
 
+std::optional<std::string> tsai_wu_strength_cause(const model::AnalysisCase& analysis,
+                                                  model::FailureCriterion criterion) {
+    if (criterion != model::FailureCriterion::tsai_wu) return std::nullopt;
+    if (const auto fault = first_tsai_wu_strength_fault(analysis.layup, analysis.strengths)) return describe(*fault);
+    return std::nullopt;
+}
+
 void require_tsai_wu_strengths(const model::AnalysisCase& analysis) {
-    if (analysis.criterion != model::FailureCriterion::tsai_wu) return;
-    if (const auto fault = first_tsai_wu_strength_fault(analysis.layup, analysis.strengths))
-        throw model::UnanalysableCase(describe(*fault));
+    if (const auto cause = tsai_wu_strength_cause(analysis, analysis.criterion))
+        throw model::UnanalysableCase(*cause);
 }
 
 }  // namespace velmora::failure

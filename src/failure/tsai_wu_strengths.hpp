@@ -42,6 +42,11 @@ std::string describe(const TsaiWuStrengthFault& fault);
 // The same with the material in other words: "material \"carbon\"".
 std::string describe(const TsaiWuStrengthFault& fault, const std::string& material);
 
+// For an analysis by `criterion`: the words of describe() when it is Tsai-Wu
+// and a material a ply uses has strengths the coefficients cannot hold.
+std::optional<std::string> tsai_wu_strength_cause(const model::AnalysisCase& analysis,
+                                                  model::FailureCriterion criterion);
+
 // For an analysis by the Tsai-Wu criterion: throws model::UnanalysableCase,
 // with the words of describe(), when a material a ply uses has strengths the
 // coefficients cannot hold. Any other criterion passes.

@@ -16,7 +16,7 @@ void ask_analysis_mode(model::AnalysisCase& analysis, text::Console& console) {
         "'  IN SECTION 7.4)?',/,/,"
         "'     1 = UNIT STRESS/MOMENT RESULTANTS',/,"
         "'     2 = FAILURE ENVELOPE',/)"};
-    static constexpr std::string_view MODE_ERROR =
+    static constexpr text::LayoutString<> MODE_ERROR =
         R"L((/,/,'      ***ERROR!****',/,/,'  YOU MUST INPUT EITHER THE INTEGER "1" OR "2"',/))L";
 
     int mode = 0;  // nothing chosen yet: a slash keeps it and asks again

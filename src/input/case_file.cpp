@@ -1,5 +1,6 @@
 #include "input/case_file.hpp"
 
+#include "criteria/criteria_table.hpp"
 #include "files/input_file.hpp"
 #include "input/case_file_error.hpp"
 #include "input/layup_notation.hpp"
@@ -24,7 +25,6 @@ namespace {
 
 using Keys = std::initializer_list<std::string_view>;
 
-constexpr std::string_view CRITERION_NAMES[] = {"max-stress", "tsai-hill", "tsai-wu"};
 
 std::string joined(Keys keys) {
     std::string text;
@@ -383,9 +383,9 @@ bool read_flag(const Source& source, const Table& table, std::string_view key, b
 model::FailureCriterion read_criterion(const Source& source, const toml::node& entry, const std::string& key,
                                        const Table& table) {
     const std::string name = table.text_value(entry, key);
-    const std::optional<model::FailureCriterion> criterion = criterion_named(name);
+    const std::optional<model::FailureCriterion> criterion = criteria::criterion_named(name);
     if (!criterion)
-        source.fail(entry, key, "unknown criterion " + in_quotes(name) + "; the criteria are " + criterion_names());
+        source.fail(entry, key, "unknown criterion " + in_quotes(name) + "; the criteria are " + criteria::criterion_options());
     return *criterion;
 }
 
@@ -400,19 +400,19 @@ AnalysisDefaults read_analysis(const Source& source, const Table& table, model::
     if (const toml::node* list_node = table.node("criteria")) {
         const toml::array* list = list_node->as_array();
         if (!list || list->empty())
-            source.fail(*list_node, table.name_of("criteria"), "must be a list of criteria: " + criterion_names());
-        bool chosen[3] = {false, false, false};
+            source.fail(*list_node, table.name_of("criteria"), "must be a list of criteria: " + criteria::criterion_options());
+        bool chosen[criteria::CRITERION_COUNT] = {};
         for (std::size_t i = 0; i < list->size(); ++i) {
             const toml::node& entry = *list->get(i);
             const std::string key = table.name_of("criteria") + "[" + std::to_string(i + 1) + "]";
             const model::FailureCriterion criterion = read_criterion(source, entry, key, table);
-            bool& seen = chosen[static_cast<int>(criterion) - 1];
+            bool& seen = chosen[criterion.number - 1];
             if (seen) source.fail(entry, key, in_quotes(table.text_value(entry, key)) + " is listed twice");
             seen = true;
         }
         study.criteria.clear();
-        for (const model::FailureCriterion criterion : model::ALL_CRITERIA)
-            if (chosen[static_cast<int>(criterion) - 1]) study.criteria.push_back(criterion);
+        for (const criteria::CriterionRow& row : criteria::CRITERIA)
+            if (chosen[row.criterion.number - 1]) study.criteria.push_back(row.criterion);
     }
     AnalysisDefaults defaults;
     defaults.progressive = read_flag(source, table, "progressive", false);
@@ -493,17 +493,6 @@ std::string read_whole_file(const std::filesystem::path& path, std::string_view 
 
 }  // namespace
 
-std::optional<model::FailureCriterion> criterion_named(std::string_view name) {
-    // As velmora-plot takes them: any case, "_" for "-", "maximum-stress" too.
-    std::string normal(name);
-    for (char& c : normal) c = c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (normal == "maximum-stress") normal = "max-stress";
-    for (int i = 0; i < 3; ++i)
-        if (normal == CRITERION_NAMES[i]) return static_cast<model::FailureCriterion>(i + 1);
-    return std::nullopt;
-}
-
-std::string criterion_names() { return joined({CRITERION_NAMES[0], CRITERION_NAMES[1], CRITERION_NAMES[2]}); }
 
 model::Study parse_case_file(std::string_view text, std::string_view file_name, const std::filesystem::path& folder) {
     const Source source(text, file_name);
@@ -518,7 +507,7 @@ model::Study parse_case_file(std::string_view text, std::string_view file_name, 
                     "load_case_file"});
 
     model::Study study;
-    study.criteria.assign(model::ALL_CRITERIA.begin(), model::ALL_CRITERIA.end());
+    for (const criteria::CriterionRow& row : criteria::CRITERIA) study.criteria.push_back(row.criterion);
 
     const Table materials(source, top.table("materials"), "materials");
     for (const auto& [name, node] : in_written_order(materials.raw())) {

@@ -27,10 +27,4 @@ model::Study read_case_file(const std::filesystem::path& path);
 // `folder` is where a load-case table it names is looked for.
 model::Study parse_case_file(std::string_view text, std::string_view file_name, const std::filesystem::path& folder);
 
-// The criteria by the names a case file and the command line use:
-// "max-stress", "tsai-hill", "tsai-wu"; nothing for another name.
-std::optional<model::FailureCriterion> criterion_named(std::string_view name);
-// The names, for messages: "max-stress, tsai-hill, tsai-wu".
-std::string criterion_names();
-
 }  // namespace velmora::input

@@ -10,11 +10,11 @@ namespace velmora::input {
 
 // A case file, or a load-case table it names, that cannot be used: the
 // message names the file, the line and column, and the key or field. Nothing
-// is analysed and nothing is written; the exit status is 2, as for a command
-// line that cannot be followed.
+// is analysed and nothing is written; like a command line that cannot be
+// followed, it is input the program cannot use.
 class CaseFileError : public model::Error {
 public:
-    explicit CaseFileError(const std::string& message) : model::Error(message, 2) {}
+    explicit CaseFileError(const std::string& message) : model::Error(model::ErrorKind::unusable_input, message) {}
 };
 
 // "FILE:LINE:COLUMN: WHAT" (the column left out when it is 0).

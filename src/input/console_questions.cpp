@@ -10,10 +10,7 @@ namespace velmora::input {
 namespace {
 
 void write_question(text::Console& console, const Question& question) {
-    if (question.number != 0 && question.shown == Question::Shown::in_layout)
-        text::write_layout(console.out, text::RecordEnd::console, question.layout, {question.number});
-    else
-        text::write_layout(console.out, text::RecordEnd::console, question.layout);
+    text::write_numbered(console.out, text::RecordEnd::console, question.layout, question.number);
     // The user must see the whole question before the program waits.
     console.out.flush();
 }

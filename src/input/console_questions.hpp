@@ -3,6 +3,7 @@
 #include "model/analysis_case.hpp"
 #include "text/console.hpp"
 #include "text/free_form.hpp"
+#include "text/layout.hpp"
 
 #include <initializer_list>
 #include <string_view>
@@ -12,15 +13,12 @@ namespace velmora::input {
 // A question as the user sees it: its record layout, and the words that name
 // it when the keyboard cannot answer it. Questions that belong to one
 // material or one ply carry that number: it follows the name in an
-// input-failure message and, where the layout shows it, fills the layout's
-// single data field.
+// input-failure message and, where the layout has a data field for it,
+// fills that field.
 struct Question {
-    enum class Shown { in_layout, only_in_name };
-
     std::string_view name;
-    std::string_view layout;
+    text::NumberLayout layout;
     int number = 0;  // material or ply number, 0 for none
-    Shown shown = Shown::in_layout;
 };
 
 // Whether a typed answer that is not a number is asked again (with the
@@ -32,7 +30,7 @@ enum class Recovery { ask_again, none };
 enum class WrongAnswer { repeat_echo, repeat_question };
 
 // The message for an answer that is neither Y/y nor N/n.
-inline constexpr std::string_view YES_NO_ERROR =
+inline constexpr text::LayoutString<> YES_NO_ERROR =
     R"L((/,/,'   ***ERROR!***',/,/,'  PLEASE ENTER ONE OF THE FOLLOWING TWO RESPONSES:',/,'     "Y" OR "y" (WHICH SIGNIFIES "YES"), OR',/,'     "N" OR "n" (WHICH SIGNIFIES "NO")',/))L";
 
 inline bool is_yes(char answer) { return answer == 'Y' || answer == 'y'; }

@@ -38,19 +38,19 @@ bool valid_strengths(const model::Strengths& s) {
 }
 
 // Replaces a data file with the records `write_records` produces, never
-// leaving it half written. A failure is reported on `warnings` and the
-// dialogue goes on: the answers are still good for this run. The warning says
-// what is left at the file's name: the earlier file, untouched, or nothing at
-// all (the file never existed, or its folder was removed during the run).
-void save_data_file(const std::filesystem::path& file, std::ostream& warnings,
-                    const std::function<void(std::ostream& out)>& write_records) {
+// leaving it half written. A failure is the warning's words: the dialogue
+// goes on, the answers are still good for this run. The words say what is
+// left at the file's name: the earlier file, untouched, or nothing at all
+// (the file never existed, or its folder was removed during the run).
+std::optional<std::string> save_data_file(const std::filesystem::path& file,
+                                          const std::function<void(std::ostream& out)>& write_records) {
     const std::optional<files::ReplaceFailure> failure = files::replace_file(file, write_records);
-    if (!failure) return;
+    if (!failure) return std::nullopt;
     std::error_code error;
     const bool something_there = std::filesystem::symlink_status(file, error).type() !=
                                  std::filesystem::file_type::not_found;
-    warnings << "velmora: warning: " << file.string() << " could not be saved (" << failure->reason << "); "
-             << (something_there ? "it keeps its previous content" : "no earlier version of it exists") << '\n';
+    return file.string() + " could not be saved (" + failure->reason + "); " +
+           (something_there ? "it keeps its previous content" : "no earlier version of it exists");
 }
 
 // A data file opened for reading, past a UTF-8 byte-order mark an editor may
@@ -95,9 +95,9 @@ FileContent load_property_file(model::AnalysisCase& analysis, const std::filesys
     return FileContent::readable;
 }
 
-void save_property_file(const model::AnalysisCase& analysis, const std::filesystem::path& data_folder,
-                        std::ostream& warnings) {
-    save_data_file(data_folder / PROPERTY_FILE, warnings, [&](std::ostream& out) {
+std::optional<std::string> save_property_file(const model::AnalysisCase& analysis,
+                                          const std::filesystem::path& data_folder) {
+    return save_data_file(data_folder / PROPERTY_FILE, [&](std::ostream& out) {
         text::write_free_form(out, {analysis.material_count});
         for (int i = 1; i <= analysis.material_count; ++i) {
             const model::Material& m = analysis.materials[i];
@@ -137,9 +137,9 @@ FileContent load_strength_file(model::AnalysisCase& analysis, const std::filesys
     return FileContent::readable;
 }
 
-void save_strength_file(const model::AnalysisCase& analysis, const std::filesystem::path& data_folder,
-                        std::ostream& warnings) {
-    save_data_file(data_folder / STRENGTH_FILE, warnings, [&](std::ostream& out) {
+std::optional<std::string> save_strength_file(const model::AnalysisCase& analysis,
+                                          const std::filesystem::path& data_folder) {
+    return save_data_file(data_folder / STRENGTH_FILE, [&](std::ostream& out) {
         text::write_free_form(out, {analysis.material_count});
         for (int i = 1; i <= analysis.material_count; ++i) {
             const model::Strengths& s = analysis.strengths[i];
@@ -180,11 +180,11 @@ FileContent load_laminate_file(model::AnalysisCase& analysis, const std::filesys
     return FileContent::readable;
 }
 
-void save_laminate_file(const model::AnalysisCase& analysis, const std::filesystem::path& data_folder,
-                        std::ostream& warnings) {
-    save_data_file(data_folder / LAMINATE_FILE, warnings, [&](std::ostream& out) {
+std::optional<std::string> save_laminate_file(const model::AnalysisCase& analysis,
+                                              const std::filesystem::path& data_folder) {
+    return save_data_file(data_folder / LAMINATE_FILE, [&](std::ostream& out) {
         const char symmetric = storable_symmetry_answer(analysis.layup.symmetric_answer);
-        text::write_layout(out, text::RecordEnd::file, "(A1)", {std::string_view(&symmetric, 1)});
+        text::write_layout(out, text::RecordEnd::file, "(A1)", std::string_view(&symmetric, 1));
         text::write_free_form(out, {analysis.layup.ply_count});
         for (int p = 1; p <= analysis.layup.ply_count; ++p)
             text::write_free_form(out, {analysis.layup.plies[p].material, analysis.layup.plies[p].angle_degrees});

@@ -3,7 +3,8 @@
 #include "model/analysis_case.hpp"
 
 #include <filesystem>
-#include <ostream>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace velmora::input {
@@ -20,8 +21,9 @@ inline constexpr std::string_view LAMINATE_FILE = "LAMINATE";
 // before the last value of a read is a missing value, not a value kept from
 // before. Saving one replaces it whole or not at all (see
 // files::replace_file): a link to a regular file is saved through, a file the
-// user may not write is kept, and a failed save is one warning line on
-// `warnings`; the dialogue goes on.
+// user may not write is kept, and a failed save returns the words of a
+// warning ("<file> could not be saved (<reason>); it keeps its previous
+// content"); the dialogue goes on.
 
 // What reading a data file found.
 enum class FileContent {
@@ -35,8 +37,8 @@ enum class FileContent {
 // not a number, makes the file absent; a count that could be read is left in
 // `material_count` even then.
 FileContent load_property_file(model::AnalysisCase& analysis, const std::filesystem::path& data_folder);
-void save_property_file(const model::AnalysisCase& analysis, const std::filesystem::path& data_folder,
-                        std::ostream& warnings);
+std::optional<std::string> save_property_file(const model::AnalysisCase& analysis,
+                                          const std::filesystem::path& data_folder);
 
 // FSTRS.DAT: a count, then the five strengths of each material. An unreadable
 // count makes the file absent, a count other than `material_count`
@@ -45,8 +47,8 @@ void save_property_file(const model::AnalysisCase& analysis, const std::filesyst
 // negative or not finite makes the file absent and leaves the strengths as
 // they were.
 FileContent load_strength_file(model::AnalysisCase& analysis, const std::filesystem::path& data_folder);
-void save_strength_file(const model::AnalysisCase& analysis, const std::filesystem::path& data_folder,
-                        std::ostream& warnings);
+std::optional<std::string> save_strength_file(const model::AnalysisCase& analysis,
+                                          const std::filesystem::path& data_folder);
 
 // LAMINATE: the symmetry answer alone on the first line, the ply count of the
 // whole laminate, then material number and angle in degrees of each ply (a
@@ -59,7 +61,7 @@ void save_strength_file(const model::AnalysisCase& analysis, const std::filesyst
 // of every ply read. The symmetry answer is saved as it was typed or read when
 // it is a printable character, as N otherwise.
 FileContent load_laminate_file(model::AnalysisCase& analysis, const std::filesystem::path& data_folder);
-void save_laminate_file(const model::AnalysisCase& analysis, const std::filesystem::path& data_folder,
-                        std::ostream& warnings);
+std::optional<std::string> save_laminate_file(const model::AnalysisCase& analysis,
+                                              const std::filesystem::path& data_folder);
 
 }  // namespace velmora::input

@@ -1,3 +1,4 @@
+#include "criteria/criteria_table.hpp"
 #include "input/console_questions.hpp"
 #include "input/dialogue_steps.hpp"
 #include "text/layout.hpp"
@@ -11,18 +12,18 @@ void ask_failure_criterion(model::AnalysisCase& analysis, text::Console& console
         "'   1 = MAXIMUM STRESS',/,"
         "'   2 = TSAI-HILL',/,"
         "'   3 = TSAI-WU (TERM X12 WILL BE CALCULATED USING EQ 5.61)',/,/)"};
-    static constexpr std::string_view CRITERION_ERROR =
+    static constexpr text::LayoutString<> CRITERION_ERROR =
         "(/,/,'    ****ERROR!****',/,/,"
         "'  YOU MUST INDICATE THE TYPE OF FAILURE CRITERION TO',/,"
         "'  BE USED BY ENTERING THE NUMBER 1, 2, OR 3',/,/)";
 
     int criterion = 0;  // nothing chosen yet: a slash keeps it and asks again
     for (;;) {
-        if (ask_number(console, CRITERION, {criterion}, Recovery::ask_again) && criterion >= 1 && criterion <= 3)
+        if (ask_number(console, CRITERION, {criterion}, Recovery::ask_again) && criteria::is_criterion(criterion))
             break;
         text::write_layout(console.out, text::RecordEnd::console, CRITERION_ERROR);
     }
-    analysis.criterion = static_cast<model::FailureCriterion>(criterion);
+    analysis.criterion = model::FailureCriterion{criterion};
 }
 
 }  // namespace velmora::input

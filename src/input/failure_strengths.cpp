@@ -13,16 +13,16 @@ using text::write_layout;
 constexpr Question READ_FROM_FILE{"READ FAILURE STRENGTHS FROM FILE? (Y/N)",
                                   "(/,'   READ FAILURE STRENGTHS FROM FILE? (Y/N)',/)"};
 
-constexpr std::string_view FILE_DOES_NOT_EXIST =
+constexpr text::LayoutString<> FILE_DOES_NOT_EXIST =
     "(/,/,'           ***SORRY!!***',/,/,"
     "'   A FILE CONTAINING FAILURE STRENGTHS DOES NOT YET EXIST',/,"
     "'   YOU MUST INPUT FAILURE STRENGTHS FROM THE KEYBOARD',/,"
     "'   (A FILE WILL THEN BE CREATED FOR LATER USE)',/)";
-constexpr std::string_view FILE_INCOMPATIBLE =
+constexpr text::LayoutString<> FILE_INCOMPATIBLE =
     "(/,/,'          ** SORRY!!***',/,/,"
     "'  EXISTING FAILURE STRENGTH FILE IS INCOMPATIBLE WITH PRESENT',/,"
     "'  ANALYSIS. YOU MUST ENTER FAILURE STRENGTHS FROM KEYBOARD',/,/)";
-constexpr std::string_view STRENGTH_ERROR =
+constexpr text::LayoutString<> STRENGTH_ERROR =
     "(/,/,' ****ERROR!****',/,"
     "'  BOTH TENSILE AND COMPRESSIVE FAILURE STRENGTHS',/,"
     "'  MUST BE ENTERED AS A POSITIVE NUMBER',/,"
@@ -53,11 +53,11 @@ void echo_failure_strengths(std::ostream& out, const model::AnalysisCase& analys
     write_layout(out, RecordEnd::console,
                  "(/,/,'  PLY FAILURE STRENGTHS FOR THE ',I2,' MATERIALS:',/,/,"
                  "' MATL   SIG11+        SIG11-        SIG22+        SIG22-       SIG12')",
-                 {analysis.material_count});
+                 analysis.material_count);
     for (int i = 1; i <= analysis.material_count; ++i) {
         const model::Strengths& s = analysis.strengths[i];
         write_layout(out, RecordEnd::console, "(I3,1X,5(E12.6,2X))",
-                     {i, s.sig11_plus, s.sig11_minus, s.sig22_plus, s.sig22_minus, s.sig12});
+                     i, s.sig11_plus, s.sig11_minus, s.sig22_plus, s.sig22_minus, s.sig12);
     }
 }
 
@@ -84,7 +84,7 @@ void enter_failure_strengths(model::AnalysisCase& analysis, text::Console& conso
     }
     while (!confirm_block(console, analysis, echo_failure_strengths, WrongAnswer::repeat_echo))
         type_failure_strengths(analysis, console);
-    save_strength_file(analysis, data_folder, console.err);
+    if (const auto warning = save_strength_file(analysis, data_folder)) text::warn(console, *warning);
 }
 
 }  // namespace velmora::input

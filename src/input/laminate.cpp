@@ -17,41 +17,41 @@ constexpr Question TOTAL_PLIES{"ENTER TOTAL NUMBER OF PLIES", "(/,'   ENTER TOTA
 constexpr Question SYMMETRIC_PLIES{"ENTER NUMBER OF SYMMETRIC PLIES",
                                    "(/,'   ENTER NUMBER OF SYMMETRIC PLIES')"};
 
-constexpr std::string_view FILE_DOES_NOT_EXIST =
+constexpr text::LayoutString<> FILE_DOES_NOT_EXIST =
     "(/,/,'           ***SORRY!!***',/,/,"
     "'   A FILE CONTAINING THE LAMINATE DESCRIPTION DOES NOT EXIST',/,"
     "'   YOU MUST INPUT THE LAMINATE DESCRIPTION FROM THE KEYBOARD',/,"
     "'   (A FILE WILL THEN BE CREATED FOR LATER USE)',/)";
-constexpr std::string_view FILE_INCOMPATIBLE =
+constexpr text::LayoutString<> FILE_INCOMPATIBLE =
     "(/,/,'          ** SORRY!!***',/,/,"
     "'  EXISTING LAMINATE FILE IS INCOMPATIBLE WITH PRESENT',/,"
     "'  ANALYSIS. YOU MUST ENTER THE LAMINATE FROM KEYBOARD',/,/)";
-constexpr std::string_view TOTAL_PLIES_ERROR =
+constexpr text::LayoutString<> TOTAL_PLIES_ERROR =
     "(/,/,'          ****ERROR!****',/,/,"
     "' PLEASE INPUT THE TOTAL NUMBER OF PLIES (MUST BE A',/,"
     "' A POSITIVE NUMBER LESS THAN 61)',/)";
-constexpr std::string_view TOO_MANY_PLIES =
+constexpr text::LayoutString<> TOO_MANY_PLIES =
     "(/,/,'           ***SORRY!!***',/,/,"
     "'   THIS PROGRAM WAS WRITTEN FOR A MAXIMUM OF 60 PLIES.',/,"
     "'   PLEASE INPUT A LOWER NUMBER OF PLIES.',/)";
-constexpr std::string_view SYMMETRIC_PLIES_ERROR =
+constexpr text::LayoutString<> SYMMETRIC_PLIES_ERROR =
     "(/,/,'          ****ERROR!****',/,/,"
     "' PLEASE INPUT THE NUMBER OF SYMMETRIC PLIES (MUST BE A',/,"
     "' A POSITIVE NUMBER LESS THAN 31)',/)";
-constexpr std::string_view TOO_MANY_SYMMETRIC_PLIES =
+constexpr text::LayoutString<> TOO_MANY_SYMMETRIC_PLIES =
     "(/,/,'                  ***SORRY!!***',/,/,"
     "'   THIS PROGRAM WAS WRITTEN FOR A MAXIMUM OF 60 PLIES.',/,"
     "'   THEREFORE, THE MAXIMUM NUMBER OF SYMMETRIC PLIES IS 30.',/,"
     "'   PLEASE INPUT A LOWER NUMBER OF SYMMETRIC PLIES.',/)";
-constexpr std::string_view MATERIAL_NUMBER_ERROR =
+constexpr text::LayoutString<int, int> MATERIAL_NUMBER_ERROR =
     "(/,/,'     ****ERROR!*****',/,/,"
     "' YOU HAVE ENTERED A MATERIAL NUMBER:',I2,',',/,"
     "' BUT ONLY ',I1,' MATERIALS HAVE BEEN DEFINED',/,/)";
 
 // Asks a ply count until it is 1 to `limit`. Text that is not a number and a
 // count below 1 get `count_error`, a count above the limit `too_many`.
-int ask_ply_count(text::Console& console, const Question& question, int limit,
-                  std::string_view count_error, std::string_view too_many, int previous) {
+int ask_ply_count(text::Console& console, const Question& question, int limit, text::LayoutString<> count_error,
+                  text::LayoutString<> too_many, int previous) {
     int count = previous;
     for (;;) {
         if (!ask_number(console, question, {count}, Recovery::ask_again) || count < 1)
@@ -75,7 +75,7 @@ void type_plies(model::AnalysisCase& analysis, text::Console& console, int count
                        {ply.material, ply.angle_degrees}, Recovery::none);
             if (ply.material >= 1 && ply.material <= analysis.material_count) break;
             write_layout(console.out, RecordEnd::console, MATERIAL_NUMBER_ERROR,
-                         {ply.material, analysis.material_count});
+                         ply.material, analysis.material_count);
         }
         ply.angle_radians = model::degrees_to_radians(ply.angle_degrees);
     }
@@ -106,13 +106,13 @@ void echo_laminate(std::ostream& out, const model::AnalysisCase& analysis) {
     write_layout(out, RecordEnd::console,
                  "(/,'   A TOTAL OF',I3,' PLIES HAVE BEEN INPUT:',/,/,"
                  "'  PLY NO     MATL NO      THICKNESS     FIBER ANGLE')",
-                 {analysis.layup.ply_count});
+                 analysis.layup.ply_count);
     for (int p = 1; p <= analysis.layup.ply_count; ++p)
         write_layout(out, RecordEnd::console, "(I5,6X,I5,10X,F8.6,10X,F7.2)",
-                     {p, analysis.layup.plies[p].material, analysis.material_of_ply(p).thickness,
-                      analysis.layup.plies[p].angle_degrees});
+                     p, analysis.layup.plies[p].material, analysis.material_of_ply(p).thickness,
+                      analysis.layup.plies[p].angle_degrees);
     write_layout(out, RecordEnd::console, "(/,'   TOTAL LAMINATE THICKNESS = ',F9.6)",
-                 {analysis.layup.total_thickness});
+                 analysis.layup.total_thickness);
 }
 
 }  // namespace
@@ -140,7 +140,7 @@ void enter_laminate(model::AnalysisCase& analysis, text::Console& console,
         type_laminate(analysis, console);
         analysis.layup.total_thickness = model::laminate_thickness(analysis);
     }
-    save_laminate_file(analysis, data_folder, console.err);
+    if (const auto warning = save_laminate_file(analysis, data_folder)) text::warn(console, *warning);
 }
 
 }  // namespace velmora::input

@@ -33,7 +33,7 @@ struct LayupNotation {
 class LayupNotationError : public model::Error {
 public:
     LayupNotationError(std::string reason, std::size_t at_column)
-        : model::Error(reason, 2), column(at_column) {}
+        : model::Error(model::ErrorKind::unusable_input, reason), column(at_column) {}
     std::size_t column;
 };
 

@@ -23,11 +23,11 @@ constexpr Question SECOND_RESULTANT{
     "'      Mxx = 4',/,'      Myy = 5',/,'      Mxy = 6',/,/)"};
 // Same text, different heading: the first after an unreadable answer, the
 // second after a number outside 1 to 6.
-constexpr std::string_view RESULTANT_UNREADABLE =
+constexpr text::LayoutString<> RESULTANT_UNREADABLE =
     "(/,/,'   ****ERROR!****',/,/,'  YOU MUST INPUT A VALUE RANGING FROM 1 TO 6',/)";
-constexpr std::string_view RESULTANT_OUT_OF_RANGE =
+constexpr text::LayoutString<> RESULTANT_OUT_OF_RANGE =
     "(/,/,'      ***ERROR!****',/,/,'  YOU MUST INPUT A VALUE RANGING FROM 1 TO 6',/)";
-constexpr std::string_view RESULTANTS_NOT_DISTINCT =
+constexpr text::LayoutString<> RESULTANTS_NOT_DISTINCT =
     "(/,/,'      ***ERROR!***',/,/,'  THE TWO DISTINCT STRESS RESULTANTS MUST BE SPECIFIED',/)";
 
 constexpr Question UNIT_LOADS{
@@ -35,9 +35,9 @@ constexpr Question UNIT_LOADS{
     "(/,/,'   A FAILURE ANALYSIS FOR A SPECIFIED COMBINATION OF',/,"
     "'   STRESS AND MOMENT RESULTANTS IS TO BE PERFORMED.',/,/,"
     "'   ENTER UNIT LOADS FOR Nxx, Nyy, Nxy, Mxx, Myy, AND Mxy',/)"};
-constexpr std::string_view UNIT_LOADS_UNREADABLE =
+constexpr text::LayoutString<> UNIT_LOADS_UNREADABLE =
     "(/,/,'          ****ERROR!****',/,/,'  UNIT LOADS MUST BE ENTERED AS NUMERICAL VALUES',/,/)";
-constexpr std::string_view UNIT_LOADS_ALL_ZERO =
+constexpr text::LayoutString<> UNIT_LOADS_ALL_ZERO =
     "(/,/,'             ****ERROR!****',/,/,'   AT LEAST ONE UNIT LOAD MUST BE NON-ZERO',/,/)";
 
 constexpr Question STRESS_FREE_TEMPERATURE{"ENTER STRESS-FREE TEMPERATURE (DEGS)",
@@ -85,7 +85,7 @@ void echo_unit_loads(std::ostream& out, const model::AnalysisCase& analysis) {
     write_layout(out, RecordEnd::console,
                  "(/,/,'    THE FOLLOWING UNIT LOADS HAVE BEEN INPUT:',/,/,"
                  "'    Nxx        Nyy        Nxy        Mxx        Myy        Mxy',/,6(E10.3,1X))",
-                 {n[1], n[2], n[3], n[4], n[5], n[6]});
+                 n[1], n[2], n[3], n[4], n[5], n[6]);
 }
 
 void echo_environment(std::ostream& out, const model::AnalysisCase& analysis) {
@@ -95,8 +95,8 @@ void echo_environment(std::ostream& out, const model::AnalysisCase& analysis) {
                  "'     SERVICE TEMPERATURE = ',F6.1,' DEGS',/,"
                  "'     CHANGE IN TEMPERATURE = ',F6.1,' DEGS',/,"
                  "'     CHANGE IN MOISTURE CONTENT = ',F4.2,'%')",
-                 {analysis.environment.stress_free_temperature, analysis.environment.service_temperature,
-                  analysis.environment.delta_temperature, analysis.environment.delta_moisture});
+                 analysis.environment.stress_free_temperature, analysis.environment.service_temperature,
+                  analysis.environment.delta_temperature, analysis.environment.delta_moisture);
 }
 
 void type_environment(model::AnalysisCase& analysis, text::Console& console) {

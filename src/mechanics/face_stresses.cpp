@@ -1,7 +1,5 @@
 #include "mechanics/face_stresses.hpp"
 
-#include "mechanics/lane_kernel.hpp"
-
 #include <cmath>
 
 namespace velmora::mechanics {
@@ -11,48 +9,56 @@ PlyStressRecovery ply_stress_recovery(const model::Layup& layup, const model::La
     PlyStressRecovery r{};
     const int n = layup.ply_count;
     r.ply_count = n;
-    r.lanes = (n + FACE_LANE_BLOCK - 1) / FACE_LANE_BLOCK * FACE_LANE_BLOCK;
     for (int k = 1; k <= n + 1; ++k) r.z[k - 1] = stiffness.z[k];
-    const double dt = hygrothermal.delta_temperature;
-    const double dm = hygrothermal.delta_moisture;
     for (int k = 1; k <= n; ++k) {
         const auto lane = static_cast<unsigned>(k - 1);
-        for (int i = 1; i <= 3; ++i) {
-            const auto row = static_cast<unsigned>(i - 1);
-            for (int j = 1; j <= 3; ++j) r.q[row][static_cast<unsigned>(j - 1)][lane] = stiffness.qbar[k][i][j];
-            r.free_thermal[row][lane] = dt * static_cast<double>(stiffness.alpha_xy[k][i]);
-            r.free_moisture[row][lane] = dm * static_cast<double>(stiffness.beta_xy[k][i]);
-        }
-        // As ply_stresses_12 forms them.
-        const float angle = layup.plies[k].angle_radians;
-        const float c = std::cos(angle);
-        const float s = std::sin(angle);
-        const float c2 = c * c;
-        const float s2 = s * s;
-        const double cd = c;
-        const double sd = s;
-        r.c2[lane] = c2;
-        r.s2[lane] = s2;
-        r.twice_sc[lane] = 2.0 * sd * cd;
-        r.sc[lane] = sd * cd;
-        r.c2_minus_s2[lane] = static_cast<double>(c2) - static_cast<double>(s2);
+        const PlyFaceTerms t = ply_face_terms(layup, stiffness, hygrothermal, k);
+        const double q[3][3] = {{t.q11, t.q12, t.q13}, {t.q21, t.q22, t.q23}, {t.q31, t.q32, t.q33}};
+        for (unsigned row = 0; row < 3; ++row)
+            for (unsigned column = 0; column < 3; ++column) r.q[row][column][lane] = q[row][column];
+        r.free_thermal[0][lane] = t.free_thermal_xx;
+        r.free_thermal[1][lane] = t.free_thermal_yy;
+        r.free_thermal[2][lane] = t.free_thermal_xy;
+        r.free_moisture[0][lane] = t.free_moisture_xx;
+        r.free_moisture[1][lane] = t.free_moisture_yy;
+        r.free_moisture[2][lane] = t.free_moisture_xy;
+        r.c2[lane] = t.rotation.c2;
+        r.s2[lane] = t.rotation.s2;
+        r.twice_sc[lane] = t.rotation.twice_sc;
+        r.sc[lane] = t.rotation.sc;
+        r.c2_minus_s2[lane] = t.rotation.c2_minus_s2;
     }
     return r;
 }
 
-// The operations of interface_strains, ply_stresses_xy and ply_stresses_12,
-// one ply per lane (for_lane_blocks). Single-precision values that take part in double-
-// precision formulas are kept in double once rounded (an interface strain
-// serves two faces).
+FaceStresses12 side_by_side(const model::FaceStresses& stresses, int ply_count) {
+    FaceStresses12 out{};
+    for (int ply = 1; ply <= ply_count; ++ply) {
+        const auto k = static_cast<unsigned>(ply - 1);
+        for (unsigned side = 0; side < FACE_SIDES; ++side) {
+            const model::Triple& s = stresses[ply][static_cast<int>(side) + 1];
+            out.sigma11[side][k] = s[1];
+            out.sigma22[side][k] = s[2];
+            out.tau12[side][k] = s[3];
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// The interface strains and then face_stress at every face, one ply per
+// lane. An interface strain serves two faces: it is kept in double once
+// rounded.
 //
 // Every stress in laminate axes takes part in SIG11 with a factor that is
 // finite, so an infinite or NaN stress in laminate axes makes SIG11 infinite
 // or NaN: the ply-axis stresses alone tell whether all are finite. A value
 // that is not finite turns its lane's check sum into NaN (x * 0 is NaN
 // exactly for infinite and NaN x, and a NaN stays in a sum).
-VELMORA_LANE_KERNEL
-bool face_stresses_12(const PlyStressRecovery& __restrict__ r, const model::StrainVector& midplane,
-                      FaceStresses12& __restrict__ out) {
+template <LaneWidth Width>
+VELMORA_LANE_KERNEL bool stresses_in_lanes(const PlyStressRecovery& __restrict__ r, const model::StrainVector& midplane,
+                       FaceStresses12& __restrict__ out) {
     for (const float strain : midplane)
         if (!std::isfinite(strain)) return false;
     const double m1 = midplane[1];
@@ -61,57 +67,57 @@ bool face_stresses_12(const PlyStressRecovery& __restrict__ r, const model::Stra
     const double m4 = midplane[4];
     const double m5 = midplane[5];
     const double m6 = midplane[6];
-    const int lanes = r.lanes;
+    const int lanes = lanes_for(r.ply_count, Width);
 
     alignas(64) double strain_xx[INTERFACE_LANES];
     alignas(64) double strain_yy[INTERFACE_LANES];
     alignas(64) double strain_xy[INTERFACE_LANES];
-    for_lane_blocks(lanes + FACE_LANE_BLOCK, [&](int j, int) {
+    const int interfaces = Width == LaneWidth::one ? lanes + 1 : lanes + 8;
+    for_lanes<Width>(interfaces, [&](int j, int) {
         const double z = r.z[j];
-        strain_xx[j] = static_cast<double>(static_cast<float>(m1 + z * m4));
-        strain_yy[j] = static_cast<double>(static_cast<float>(m2 + z * m5));
-        strain_xy[j] = static_cast<double>(static_cast<float>(m3 + z * m6));
+        strain_xx[j] = interface_strain(m1, z, m4);
+        strain_yy[j] = interface_strain(m2, z, m5);
+        strain_xy[j] = interface_strain(m3, z, m6);
     });
 
-    alignas(64) float check[WIDE_LANE_BLOCK];
+    alignas(64) float check[static_cast<unsigned>(block_lanes(Width))];
     for (float& sum : check) sum = 0.0f;
     for (int side = 0; side < FACE_SIDES; ++side) {
-        for_lane_blocks(lanes, [&](int k, int lane) {
+        for_lanes<Width>(lanes, [&](int k, int lane) {
             const int j = k + side;  // the face's interface
-            // The elastic strain: the strain beyond the ply's free expansion.
-            const double e1 = (strain_xx[j] - r.free_thermal[0][k]) - r.free_moisture[0][k];
-            const double e2 = (strain_yy[j] - r.free_thermal[1][k]) - r.free_moisture[1][k];
-            const double e3 = (strain_xy[j] - r.free_thermal[2][k]) - r.free_moisture[2][k];
-            // Each running sum is a single-precision value after every addition.
-            float sxx = 0.0f;
-            sxx = static_cast<float>(static_cast<double>(sxx) + r.q[0][0][k] * e1);
-            sxx = static_cast<float>(static_cast<double>(sxx) + r.q[0][1][k] * e2);
-            sxx = static_cast<float>(static_cast<double>(sxx) + r.q[0][2][k] * e3);
-            float syy = 0.0f;
-            syy = static_cast<float>(static_cast<double>(syy) + r.q[1][0][k] * e1);
-            syy = static_cast<float>(static_cast<double>(syy) + r.q[1][1][k] * e2);
-            syy = static_cast<float>(static_cast<double>(syy) + r.q[1][2][k] * e3);
-            float txy = 0.0f;
-            txy = static_cast<float>(static_cast<double>(txy) + r.q[2][0][k] * e1);
-            txy = static_cast<float>(static_cast<double>(txy) + r.q[2][1][k] * e2);
-            txy = static_cast<float>(static_cast<double>(txy) + r.q[2][2][k] * e3);
-
-            const double dxx = sxx;
-            const double dyy = syy;
-            const double dxy = txy;
-            const float s11 = static_cast<float>(r.c2[k] * dxx + r.s2[k] * dyy + r.twice_sc[k] * dxy);
-            const float s22 = static_cast<float>(r.s2[k] * dxx + r.c2[k] * dyy - r.twice_sc[k] * dxy);
-            const float t12 = static_cast<float>(r.sc[k] * (dyy - dxx) + r.c2_minus_s2[k] * dxy);
-            out.sigma11[side][k] = static_cast<double>(s11);
-            out.sigma22[side][k] = static_cast<double>(s22);
-            out.tau12[side][k] = static_cast<double>(t12);
-            check[lane] += s11 * 0.0f + s22 * 0.0f + t12 * 0.0f;
+            const FaceStress s = face_stress(r.terms(k), strain_xx[j], strain_yy[j], strain_xy[j]);
+            out.sigma11[side][k] = static_cast<double>(s.s11);
+            out.sigma22[side][k] = static_cast<double>(s.s22);
+            out.tau12[side][k] = static_cast<double>(s.s12);
+            check[lane] += s.s11 * 0.0f + s.s22 * 0.0f + s.s12 * 0.0f;
         });
     }
-    // The padding lanes hold zeros: every lane can be checked.
+    // The lanes past the layup come out as zeros ([QBAR] is zero there):
+    // every lane can be checked. One lane at a time leaves them to be set.
     for (const float sum : check)
         if (sum != sum) return false;
+    if constexpr (Width == LaneWidth::one) {
+        for (int side = 0; side < FACE_SIDES; ++side) {
+            for (int k = lanes; k < lanes_for(r.ply_count, LaneWidth::wide); ++k) {
+                out.sigma11[side][k] = 0.0;
+                out.sigma22[side][k] = 0.0;
+                out.tau12[side][k] = 0.0;
+            }
+        }
+    }
     return true;
+}
+
+}  // namespace
+
+bool face_stresses_12(const PlyStressRecovery& recovery, const model::StrainVector& midplane, FaceStresses12& out,
+                      LaneWidth width) {
+    switch (width) {
+    case LaneWidth::one: return stresses_in_lanes<LaneWidth::one>(recovery, midplane, out);
+    case LaneWidth::eight: return stresses_in_lanes<LaneWidth::eight>(recovery, midplane, out);
+    case LaneWidth::wide: return stresses_in_lanes<LaneWidth::wide>(recovery, midplane, out);
+    }
+    return false;
 }
 
 }  // namespace velmora::mechanics

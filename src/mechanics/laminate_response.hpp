@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mechanics/hygrothermal_resultants.hpp"
+#include "mechanics/face_stress.hpp"
 #include "model/analysis_case.hpp"
 #include "model/response.hpp"
 #include "model/stiffness.hpp"
@@ -43,12 +43,8 @@ using InterfaceStrains = model::OneBased<model::Triple, model::INTERFACE_CAPACIT
 InterfaceStrains interface_strains(int ply_count, const model::StrainVector& midplane,
                                    const model::PerInterface& z);
 
-// Stresses in laminate axes at both faces of plies 1 .. ply_count.
-model::FaceStresses ply_stresses_xy(int ply_count, const model::LaminateStiffness& stiffness,
-                                    const InterfaceStrains& strains, float delta_temperature,
-                                    float delta_moisture);
-
-// The same stresses in ply axes (SIG11, SIG22, TAU12).
-model::FaceStresses ply_stresses_12(const model::Layup& layup, const model::FaceStresses& stresses_xy);
+// The terms face_stress takes for ply `ply` of the laminate under `hygrothermal`.
+PlyFaceTerms ply_face_terms(const model::Layup& layup, const model::LaminateStiffness& stiffness,
+                            const HygrothermalLoading& hygrothermal, int ply);
 
 }  // namespace velmora::mechanics

@@ -11,7 +11,8 @@ namespace velmora::mechanics {
 class SingularLaminate : public model::Error {
 public:
     SingularLaminate()
-        : model::Error("velmora: the laminate stiffness matrix [ABD] cannot be inverted; "
+        : model::Error(model::ErrorKind::singular_laminate,
+                       "the laminate stiffness matrix [ABD] cannot be inverted; "
                        "check the moduli, Poisson ratios and ply thicknesses") {}
 };
 

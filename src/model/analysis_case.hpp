@@ -7,7 +7,23 @@
 namespace velmora::model {
 
 enum class AnalysisMode : int { unit_loads = 1, failure_envelope = 2 };
-enum class FailureCriterion : int { maximum_stress = 1, tsai_hill = 2, tsai_wu = 3 };
+
+// A failure criterion, known by its number: the dialogue's choice, from 1 up.
+// What each number is (its names, its failure modes and its kernel) the one
+// table of criteria says, criteria/criteria_table.hpp; the three named here
+// are the dialogue's.
+struct FailureCriterion {
+    int number = 1;
+
+    static const FailureCriterion maximum_stress;
+    static const FailureCriterion tsai_hill;
+    static const FailureCriterion tsai_wu;
+
+    friend constexpr bool operator==(const FailureCriterion&, const FailureCriterion&) = default;
+};
+inline constexpr FailureCriterion FailureCriterion::maximum_stress{1};
+inline constexpr FailureCriterion FailureCriterion::tsai_hill{2};
+inline constexpr FailureCriterion FailureCriterion::tsai_wu{3};
 
 // Elastic, hygrothermal and thickness data of one material; every ply of the
 // material has its thickness.

@@ -5,26 +5,35 @@
 
 namespace velmora::model {
 
-// The one error family of the program: a run that cannot go on ends with the
-// message, one line on standard error, and the exit status.
+// What kind of trouble ends a run; the program's entry point words it and
+// picks the exit status.
+enum class ErrorKind {
+    input,              // the keyboard or a data file cannot give an answer
+    singular_laminate,  // [ABD] cannot be inverted
+    unanalysable,       // a quantity to print or compare is not finite, or no ply fails
+    result_file,        // a result file cannot be created or written
+    unusable_input,     // a file given on the command line cannot be used (a table, a case file)
+};
+
+// The one error family of the program: what went wrong, in words that do not
+// name the program, and its kind.
 class Error : public std::runtime_error {
 public:
-    explicit Error(const std::string& message, int exit_status = 1)
-        : std::runtime_error(message), exit_status_(exit_status) {}
+    Error(ErrorKind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
 
-    int exit_status() const { return exit_status_; }
+    ErrorKind kind() const { return kind_; }
 
 private:
-    int exit_status_;
+    ErrorKind kind_;
 };
 
 // A case the program cannot analyse: a quantity it would have to print or
-// compare is not finite, or no ply fails at any load factor. The cause ends
-// the run like any other error; nothing is written for such a case.
+// compare is not finite, or no ply fails at any load factor. Nothing is
+// written for such a case.
 class UnanalysableCase : public Error {
 public:
     explicit UnanalysableCase(const std::string& cause)
-        : Error("velmora: " + cause + "; the case cannot be analysed") {}
+        : Error(ErrorKind::unanalysable, cause + "; the case cannot be analysed") {}
 };
 
 }  // namespace velmora::model

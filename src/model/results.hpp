@@ -5,6 +5,7 @@
 #include "model/vectors.hpp"
 
 #include <limits>
+#include <string>
 
 namespace velmora::model {
 
@@ -65,11 +66,18 @@ struct EnvelopePoint {
     FailureMode failure_mode = FailureMode::none;  // maximum stress only
 };
 
-// Mode 2: the failure envelope in the plane of two resultants.
+// Mode 2: the failure envelope of one criterion in the plane of two
+// resultants, or why there is none.
 struct EnvelopeResult {
-    // Set when the residual stresses alone fail a ply on a half-axis: the
-    // envelope then has no points.
-    bool residual_failure = false;
+    enum class Status {
+        found,             // `axis` and `points` hold the envelope
+        residual_failure,  // the residual stresses alone fail a ply on a half-axis: no points
+        unanalysable,      // a direction cannot be analysed: no points
+    };
+    Status status = Status::found;
+    // Unanalysable: what is not finite, or where no ply fails, in words
+    // ("the ply stresses along +Nxx are not finite").
+    std::string unanalysable_cause;
     AxisFactors axis;
     OneBased<EnvelopePoint, ENVELOPE_POINTS> points;
 };

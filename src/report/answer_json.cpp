@@ -1,5 +1,6 @@
 #include "report/answer_json.hpp"
 
+#include "criteria/criteria_table.hpp"
 #include "model/version.hpp"
 
 #include <string>
@@ -17,25 +18,17 @@ constexpr const char* STRAIN_12_KEYS[] = {"eps11", "eps22", "gamma12"};
 constexpr const char* STRESS_XY_KEYS[] = {"sigma_xx", "sigma_yy", "tau_xy"};
 constexpr const char* STRESS_12_KEYS[] = {"sigma11", "sigma22", "tau12"};
 
-const char* criterion_key(model::FailureCriterion criterion) {
-    switch (criterion) {
-    case model::FailureCriterion::maximum_stress: return "maximum_stress";
-    case model::FailureCriterion::tsai_hill: return "tsai_hill";
-    case model::FailureCriterion::tsai_wu: return "tsai_wu";
-    }
-    return "";
+std::string criterion_key(model::FailureCriterion criterion) {
+    return std::string(criteria::row_of(criterion).key);
 }
 
 const char* face_name(int face) { return face == 1 ? "lower" : "upper"; }
 
-Document mode_name(model::FailureMode mode) {
-    switch (mode) {
-    case model::FailureMode::none: return nullptr;
-    case model::FailureMode::fiber: return "fiber";
-    case model::FailureMode::matrix: return "matrix";
-    case model::FailureMode::shear: return "shear";
-    }
-    return nullptr;
+// The mode's key, or null for none.
+Document mode_key(const criteria::CriterionRow& row, model::FailureMode mode) {
+    const criteria::ModeName* name = criteria::mode_name(row, mode);
+    if (name == nullptr) return nullptr;
+    return std::string(name->key);
 }
 
 // The values of a vector of `count` components under their names.
@@ -150,17 +143,18 @@ Document residual_stresses(const model::LaminateStiffness& stiffness, int ply_co
     return faces;
 }
 
-Document face_entry(int ply, int face, float factor, model::FailureMode mode, bool residual_failure,
-                    bool with_mode) {
+Document face_entry(const criteria::CriterionRow& row, int ply, int face, const model::FaceResult& result,
+                    bool residual_failure) {
     Document entry = a_ply_face(ply, face);
-    entry["factor"] = factor;  // written as null when infinite
-    if (with_mode) entry["mode"] = mode_name(mode);
+    entry["factor"] = result.factor;  // written as null when infinite
+    if (!row.modes.empty()) entry["mode"] = mode_key(row, result.mode);
     entry["residual_failure"] = residual_failure;
     return entry;
 }
 
 Document criterion(const model::CriterionAtUnitLoads& entry) {
-    const bool with_mode = entry.criterion == model::FailureCriterion::maximum_stress;
+    const criteria::CriterionRow& row = criteria::row_of(entry.criterion);
+    const bool with_mode = !row.modes.empty();
     const model::CriterionResult& run = entry.run;
     Document result = Document::object();
     switch (run.outcome) {
@@ -184,20 +178,20 @@ Document criterion(const model::CriterionAtUnitLoads& entry) {
         break;
     }
     if (with_mode && run.outcome == model::CriterionResult::Outcome::ply_fails)
-        result["first_failure"]["mode"] = mode_name(run.mode);
+        result["first_failure"]["mode"] = mode_key(row, run.mode);
 
     result["failing_faces_tolerance"] = static_cast<float>(model::FAILING_FACE_TOLERANCE);
     Document failing = Document::array();
     for (int i = 1; i <= entry.failing.count; ++i) {
         const model::FailingFace& f = entry.failing.faces[i];
-        failing.push_back(face_entry(f.ply, f.face, f.factor, f.mode, entry.failing.residual_failure, with_mode));
+        failing.push_back(face_entry(row, f.ply, f.face, f.result, entry.failing.residual_failure));
     }
     result["failing_faces"] = std::move(failing);
     Document faces = Document::array();
-    for (int k = 1; k <= entry.face_factors.ply_count; ++k) {
+    for (int k = 1; k <= entry.faces.ply_count; ++k) {
         for (int face = 1; face <= 2; ++face) {
-            const model::FaceFactor& f = entry.face_factors.faces[k][face];
-            faces.push_back(face_entry(k, face, f.factor, f.mode, f.residual_failure, with_mode));
+            const model::FaceResult& f = entry.faces.faces[k][face];
+            faces.push_back(face_entry(row, k, face, f, f.kind == model::FaceKind::residual));
         }
     }
     result["face_factors"] = std::move(faces);
@@ -241,9 +235,10 @@ ResultDocument answer_document(const AnswerContents& contents) {
     document["laminate"] = laminate(contents.stiffness, contents.constants);
     document["residual_stresses"] =
         residual_stresses(contents.stiffness, contents.analysis.layup.ply_count, contents.first_ply.residual.stresses_12);
-    Document criteria = Document::object();
-    for (const model::FailureCriterion c : model::ALL_CRITERIA) criteria[criterion_key(c)] = criterion(contents.criteria[c]);
-    document["criteria"] = std::move(criteria);
+    Document by_criterion = Document::object();
+    for (const model::CriterionAtUnitLoads& entry : contents.criteria)
+        by_criterion[criterion_key(entry.criterion)] = criterion(entry);
+    document["criteria"] = std::move(by_criterion);
     document["at_failure"] = at_failure(contents);
     return document;
 }

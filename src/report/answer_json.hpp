@@ -9,6 +9,7 @@
 #include "report/result_document.hpp"
 
 #include <ostream>
+#include <span>
 
 namespace velmora::report {
 
@@ -21,7 +22,7 @@ struct AnswerContents {
     const model::LaminateStiffness& stiffness;
     const model::EngineeringConstants& constants;
     const model::FirstPlyResult& first_ply;       // the chosen criterion's run
-    const model::CriteriaAtUnitLoads& criteria;   // all three criteria
+    std::span<const model::CriterionAtUnitLoads> criteria;  // every criterion, in the order of their numbers
     const model::PlyStrains& strains_at_failure;  // unused after a residual failure
 };
 

@@ -1,5 +1,6 @@
 #include "report/console_summary.hpp"
 
+#include "criteria/criteria_table.hpp"
 #include "text/layout.hpp"
 
 namespace velmora::report {
@@ -15,29 +16,24 @@ void write_first_ply_summary(std::ostream& out, const model::FirstPlyResult& res
                  "'  THAT IS, PLY ',I2,' WILL FAIL IF LOADS ARE INCREASED',/,"
                  "'  TO THE FOLLOWING VALUES:',/,/,"
                  "'    Nxx        Nyy        Nxy        Mxx        Myy        Mxy')",
-                 {ply, result.at_unit_loads.factor, ply});
+                 ply, result.at_unit_loads.factor, ply);
     const model::LoadVector& loads = result.failure_loads;
-    write_layout(out, RecordEnd::console, "(6(E10.3,1X))", {loads[1], loads[2], loads[3], loads[4], loads[5], loads[6]});
+    write_layout(out, RecordEnd::console, "(6(E10.3,1X))", loads[1], loads[2], loads[3], loads[4], loads[5], loads[6]);
     write_layout(out, RecordEnd::console,
                  "(/,/,'  A DETAILED DESCRIPTION OF RESULTS HAVE BEEN',/,"
                  "'  WRITTEN TO THE FILE \"Answer.txt\"',/)");
 }
 
+namespace {
+
+// The first lines of each criterion, in the order of their numbers.
+constexpr auto RESIDUAL_HEADINGS = text::checked_layouts<static_cast<std::size_t>(criteria::CRITERION_COUNT)>(
+    [](std::size_t i) { return criteria::CRITERIA[i].residual_heading; });
+
+}  // namespace
+
 void write_residual_failure(std::ostream& out, model::FailureCriterion criterion) {
-    switch (criterion) {
-    case model::FailureCriterion::maximum_stress:
-        write_layout(out, RecordEnd::console,
-                     "(20X,' ***SORRY!!***',/,/,'   ACCORDING TO THE MAXIMUM STRESS FAILURE CRITERION,')");
-        break;
-    case model::FailureCriterion::tsai_hill:
-        write_layout(out, RecordEnd::console,
-                     "(20X,' ***SORRY!!***',/,/,'   ACCORDING TO THE TSAI-HILL FAILURE CRITERION,')");
-        break;
-    case model::FailureCriterion::tsai_wu:
-        write_layout(out, RecordEnd::console,
-                     "(20X,' ***SORRY!!***',/,/,'   ACCORDING TO THE TSAI-WU FAILURE CRITERION,')");
-        break;
-    }
+    write_layout(out, RecordEnd::console, RESIDUAL_HEADINGS[static_cast<std::size_t>(criterion.number - 1)]);
     write_layout(out, RecordEnd::console,
                  "('   AND BASED ON THE MATERIAL PROPERTIES, STACKING SEQUENCE,',/,"
                  "'   CHANGE IN TEMPERATURE, AND CHANGE IN MOISTURE CONTENT YOU',/,"

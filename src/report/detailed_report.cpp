@@ -2,17 +2,19 @@
 
 #include "text/layout.hpp"
 
-#include <initializer_list>
+#include <string_view>
+#include <type_traits>
 
 namespace velmora::report {
 
 namespace {
 
-constexpr const char* DASH_LINE = "('--------------------------------------------------------------')";
+constexpr text::LayoutString<> DASH_LINE = "('--------------------------------------------------------------')";
 
-void write_records(std::ostream& out, std::string_view layout,
-                   std::initializer_list<text::LayoutValue> values = {}) {
-    text::write_layout(out, text::RecordEnd::file, layout, values);
+template <typename... Values>
+void write_records(std::ostream& out, text::LayoutString<std::type_identity_t<Values>...> layout,
+                   const Values&... values) {
+    text::write_layout<Values...>(out, text::RecordEnd::file, layout, values...);
 }
 
 // One ply of a stress table: dash line, face 1, ply number, face 2.
@@ -23,11 +25,11 @@ void write_ply_stress_group(std::ostream& out, int ply, const model::PerInterfac
     write_records(out,
                   "('--------------------------------------------------------------',/,"
                   "5X,4(2X,E12.5),/,I3,/,5X,4(2X,E12.5))",
-                  {z[ply], face1[1], face1[2], face1[3], ply, z[ply + 1], face2[1], face2[2], face2[3]});
+                  z[ply], face1[1], face1[2], face1[3], ply, z[ply + 1], face2[1], face2[2], face2[3]);
 }
 
 void write_six(std::ostream& out, const model::OneBased<float, 6>& v) {
-    write_records(out, "(6(E10.3,1X))", {v[1], v[2], v[3], v[4], v[5], v[6]});
+    write_records(out, "(6(E10.3,1X))", v[1], v[2], v[3], v[4], v[5], v[6]);
 }
 
 }  // namespace
@@ -49,16 +51,16 @@ void write_detailed_report(std::ostream& out, const model::AnalysisCase& analysi
     write_records(out,
                   "(/,'   THE ',I3,' MATERIALS PROPERTIES INPUT:',/,/,"
                   "' MATL   E11        E22      NU12     G12')",
-                  {analysis.material_count});
+                  analysis.material_count);
     for (int m = 1; m <= analysis.material_count; ++m) {
         const model::Material& p = analysis.materials[m];
-        write_records(out, "(I3,1X,2(E10.3,1X),F5.2,1X,E10.3)", {m, p.e11, p.e22, p.nu12, p.g12});
+        write_records(out, "(I3,1X,2(E10.3,1X),F5.2,1X,E10.3)", m, p.e11, p.e22, p.nu12, p.g12);
     }
     write_records(out, "(/,' MATL  ALP11     ALP22     BETA11    BETA22   THICKNESS ')");
     for (int m = 1; m <= analysis.material_count; ++m) {
         const model::Material& p = analysis.materials[m];
         write_records(out, "(I3,1X,4(E10.3),1X,F9.6)",
-                      {m, p.alpha11, p.alpha22, p.beta11, p.beta22, p.thickness});
+                      m, p.alpha11, p.alpha22, p.beta11, p.beta22, p.thickness);
     }
 
     // Laminate description.
@@ -70,13 +72,13 @@ void write_detailed_report(std::ostream& out, const model::AnalysisCase& analysi
     }
     write_records(out,
                   "('     TOTAL NUMBER OF PLIES = ',I3,/,'     TOTAL LAMINATE THICKNESS = ',F9.6,/,/)",
-                  {layup.ply_count, layup.total_thickness});
+                  layup.ply_count, layup.total_thickness);
     write_records(out,
                   "('     PLY    MATL                 FIBER',/,'     NO.    NO.    THICKNESS     ANGLE')");
     for (int k = 1; k <= layup.ply_count; ++k) {
         const model::Ply& ply = layup.plies[k];
         write_records(out, "(3X,I4,3X,I4,5X,F8.6,3X,F8.2)",
-                      {k, ply.material, analysis.materials[ply.material].thickness, ply.angle_degrees});
+                      k, ply.material, analysis.materials[ply.material].thickness, ply.angle_degrees);
     }
 
     // Loading.
@@ -88,37 +90,37 @@ void write_detailed_report(std::ostream& out, const model::AnalysisCase& analysi
     write_records(out,
                   "(/,' STRESS-FREE TEMPERATURE = ',F7.1,/,' SERVICE TEMPERATURE = ',F7.1,/,"
                   "' CHANGE IN TEMPERATURE = ',F7.1)",
-                  {environment.stress_free_temperature, environment.service_temperature,
-                   environment.delta_temperature});
-    write_records(out, "(/,' CHANGE IN MOISTURE CONTENT = ',F4.1,/)", {environment.delta_moisture});
+                  environment.stress_free_temperature, environment.service_temperature,
+                   environment.delta_temperature);
+    write_records(out, "(/,' CHANGE IN MOISTURE CONTENT = ',F4.1,/)", environment.delta_moisture);
 
     // Stiffness matrices.
     write_records(out, "(/,/,'  STIFFNESS MATRICES:',/)");
     for (int m = 1; m <= analysis.material_count; ++m) {
-        write_records(out, "(/,'   THE [Q] MATRIX FOR MATERIAL NUMBER ',I2,':',/)", {m});
+        write_records(out, "(/,'   THE [Q] MATRIX FOR MATERIAL NUMBER ',I2,':',/)", m);
         for (int r = 1; r <= 3; ++r) {
             const model::Triple& row = stiffness.q[m][r];
-            write_records(out, "(3(3X,E13.6))", {row[1], row[2], row[3]});
+            write_records(out, "(3(3X,E13.6))", row[1], row[2], row[3]);
         }
     }
     write_records(out, "(/,/)");
     for (int k = 1; k <= layup.ply_count; ++k) {
-        write_records(out, "(/,'   THE [QBAR] MATRIX FOR PLY NUMBER ',I2,':',/)", {k});
+        write_records(out, "(/,'   THE [QBAR] MATRIX FOR PLY NUMBER ',I2,':',/)", k);
         for (int r = 1; r <= 3; ++r) {
             const model::Triple& row = stiffness.qbar[k][r];
-            write_records(out, "(3(3X,E13.6))", {row[1], row[2], row[3]});
+            write_records(out, "(3(3X,E13.6))", row[1], row[2], row[3]);
         }
     }
     write_records(out, "(/,/)");
     write_records(out, "(/,'   THE [ABD] MATRIX IS:',/)");
     for (int r = 1; r <= 6; ++r) {
         const auto& row = stiffness.abd[r];
-        write_records(out, "(6(E12.5,1X))", {row[1], row[2], row[3], row[4], row[5], row[6]});
+        write_records(out, "(6(E12.5,1X))", row[1], row[2], row[3], row[4], row[5], row[6]);
     }
     write_records(out, "(/,'   THE [abd] MATRIX IS:',/)");
     for (int r = 1; r <= 6; ++r) {
         const auto& row = stiffness.abd_inverse[r];
-        write_records(out, "(6(E12.5,1X))", {row[1], row[2], row[3], row[4], row[5], row[6]});
+        write_records(out, "(6(E12.5,1X))", row[1], row[2], row[3], row[4], row[5], row[6]);
     }
 
     // Hygrothermal resultants.
@@ -137,9 +139,9 @@ void write_detailed_report(std::ostream& out, const model::AnalysisCase& analysi
                   "'    ARE INCREASED BY A FACTOR OF ',E11.3,/,/,"
                   "'    THAT IS, IF LOADS ARE INCREASED TO THE FOLLOWING VALUES:',/,/,"
                   "'      Nxx       Nyy       Nxy        Mxx       Myy       Mxy')",
-                  {result.at_unit_loads.factor});
+                  result.at_unit_loads.factor);
     write_six(out, result.failure_loads);
-    write_records(out, "(/,/,'   THE PLY PREDICTED TO FAIL FIRST IS PLY NUMBER ',I2)", {result.at_unit_loads.ply});
+    write_records(out, "(/,/,'   THE PLY PREDICTED TO FAIL FIRST IS PLY NUMBER ',I2)", result.at_unit_loads.ply);
 
     // Strains and stresses at the failure loads.
     write_records(out,
@@ -148,8 +150,8 @@ void write_detailed_report(std::ostream& out, const model::AnalysisCase& analysi
                   "6X,'EPSxx      EPSyy      GAMxy       kxx        kyy        kxy')");
     const model::StrainVector& strains = at_failure.midplane_strains;
     write_records(out, "(3(1X,F10.6),3(F10.6,1X))",
-                  {strains[1], strains[2], strains[3], strains[4],
-                   strains[5], strains[6]});
+                  strains[1], strains[2], strains[3], strains[4],
+                   strains[5], strains[6]);
     write_records(out, DASH_LINE);
     write_records(out,
                   "(/,/,/,' LAMINATE PLY STRESSES IN THE x-y COORDINATE SYSTEM',/,"

@@ -12,14 +12,14 @@ void write_result_file(const std::filesystem::path& path,
     const std::optional<files::ReplaceFailure> failure = files::replace_file(path, write_records);
     if (!failure) return;
     const char* what = failure->stage == files::ReplaceFailure::Stage::write ? "write" : "create";
-    throw ResultFileError(std::string("velmora: cannot ") + what + " the file \"" + path.filename().string() +
+    throw ResultFileError(std::string("cannot ") + what + " the file \"" + path.filename().string() +
                           "\" (" + path.string() + "): " + failure->reason);
 }
 
 void remove_result_file(const std::filesystem::path& path) {
     const std::optional<std::string> reason = files::remove_file(path);
     if (!reason) return;
-    throw ResultFileError("velmora: cannot remove the file \"" + path.filename().string() + "\" (" + path.string() +
+    throw ResultFileError("cannot remove the file \"" + path.filename().string() + "\" (" + path.string() +
                           "): " + *reason);
 }
 

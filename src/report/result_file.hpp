@@ -5,13 +5,14 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <string>
 
 namespace velmora::report {
 
 // A result file that could not be created or completely written.
 class ResultFileError : public model::Error {
 public:
-    using model::Error::Error;
+    explicit ResultFileError(const std::string& message) : model::Error(model::ErrorKind::result_file, message) {}
 };
 
 // Writes the result file at `path` with the records `write_records`

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "criteria/criteria_table.hpp"
 #include "model/analysis_case.hpp"
 #include "model/progressive.hpp"
 #include "model/results.hpp"
@@ -11,22 +12,10 @@ namespace velmora::report::study {
 
 // The words the results of a study are written with, in every file alike.
 
-inline std::string_view criterion_key(model::FailureCriterion criterion) {
-    switch (criterion) {
-    case model::FailureCriterion::maximum_stress: return "maximum_stress";
-    case model::FailureCriterion::tsai_hill: return "tsai_hill";
-    case model::FailureCriterion::tsai_wu: return "tsai_wu";
-    }
-    return "";
-}
+inline std::string_view criterion_key(model::FailureCriterion criterion) { return criteria::row_of(criterion).key; }
 
 inline std::string_view criterion_title(model::FailureCriterion criterion) {
-    switch (criterion) {
-    case model::FailureCriterion::maximum_stress: return "maximum stress";
-    case model::FailureCriterion::tsai_hill: return "Tsai-Hill";
-    case model::FailureCriterion::tsai_wu: return "Tsai-Wu";
-    }
-    return "";
+    return criteria::row_of(criterion).title;
 }
 
 inline std::string_view status_word(model::CriterionResult::Outcome outcome) {

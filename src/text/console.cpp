@@ -5,6 +5,11 @@
 
 namespace velmora::text {
 
+void warn(Console& console, std::string_view what) {
+    if (!console.program.empty()) console.err << console.program << ": ";
+    console.err << "warning: " << what << '\n';
+}
+
 void pause_for_enter(Console& console) {
     for (;;) {
         write_layout(console.out, RecordEnd::console, "('  PRESS ENTER TO CONTINUE')");

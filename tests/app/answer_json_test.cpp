@@ -59,8 +59,9 @@ Json read_json(const fs::path& path) { return Json::parse(read_file(path)); }
 std::uint32_t bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 
 // Records rendered by the program's own layouts, with the file's line ends.
-std::string file_records(std::string_view layout, std::initializer_list<text::LayoutValue> values) {
-    std::string text = text::render_layout(layout, values);
+template <typename... Values>
+std::string file_records(text::LayoutString<std::type_identity_t<Values>...> layout, const Values&... values) {
+    std::string text = text::render_layout<Values...>(layout, values...);
     std::string records;
     for (const char c : text) records += c == '\n' ? std::string("\r\n") : std::string(1, c);
     return records;
@@ -117,16 +118,19 @@ TEST(AppAnswerJson, ChosenCriterionGivesTheNumbersOfTheSummaryAndTheReport) {
         // The summary prints exactly these values, rounded.
         EXPECT_NE(run.out.find(text::render_layout("(/,/,'  PLY NUMBER ',I2,' IS PREDICTED TO FAIL IF UNIT',/,"
                                                    "'  LOADS ARE INCREASED BY A FACTOR OF ',E11.3)",
-                                                   {ply, factor})),
+                                                   ply, factor)),
                   std::string::npos)
             << run.out;
         const Json& loads = criterion["failure_loads"];
-        const std::initializer_list<text::LayoutValue> load_values = {
-            real(loads["Nxx"]), real(loads["Nyy"]), real(loads["Nxy"]),
-            real(loads["Mxx"]), real(loads["Myy"]), real(loads["Mxy"])};
-        EXPECT_NE(run.out.find(text::render_layout("(6(E10.3,1X))", load_values)), std::string::npos);
-        EXPECT_NE(report.find(file_records("(6(E10.3,1X))", load_values)), std::string::npos);
-        EXPECT_NE(report.find(file_records("(/,/,'   THE PLY PREDICTED TO FAIL FIRST IS PLY NUMBER ',I2)", {ply})),
+        const auto six_loads = [&](auto render) {
+            return render(real(loads["Nxx"]), real(loads["Nyy"]), real(loads["Nxy"]), real(loads["Mxx"]),
+                          real(loads["Myy"]), real(loads["Mxy"]));
+        };
+        EXPECT_NE(run.out.find(six_loads([](auto... v) { return text::render_layout("(6(E10.3,1X))", v...); })),
+                  std::string::npos);
+        EXPECT_NE(report.find(six_loads([](auto... v) { return file_records("(6(E10.3,1X))", v...); })),
+                  std::string::npos);
+        EXPECT_NE(report.find(file_records("(/,/,'   THE PLY PREDICTED TO FAIL FIRST IS PLY NUMBER ',I2)", ply)),
                   std::string::npos);
 
         // The state at failure is that of these loads, and its stress tables
@@ -146,9 +150,9 @@ TEST(AppAnswerJson, ChosenCriterionGivesTheNumbersOfTheSummaryAndTheReport) {
                 const std::string group = file_records(
                     "('--------------------------------------------------------------',/,"
                     "5X,4(2X,E12.5),/,I3,/,5X,4(2X,E12.5))",
-                    {real(lower["z"]), real(lower[axes][names[0]]), real(lower[axes][names[1]]),
+                    real(lower["z"]), real(lower[axes][names[0]]), real(lower[axes][names[1]]),
                      real(lower[axes][names[2]]), lower["ply"].get<int>(), real(upper["z"]),
-                     real(upper[axes][names[0]]), real(upper[axes][names[1]]), real(upper[axes][names[2]])});
+                     real(upper[axes][names[0]]), real(upper[axes][names[1]]), real(upper[axes][names[2]]));
                 EXPECT_NE(report.find(group), std::string::npos) << axes << " of ply " << lower["ply"];
             }
         }
@@ -185,8 +189,8 @@ TEST(AppAnswerJson, LaminateOfTheExampleIsIsotropicInItsPlane) {
     for (int i = 0; i < 3; ++i) {
         const Json& a = laminate["A"][static_cast<std::size_t>(i)];
         const Json& b = laminate["B"][static_cast<std::size_t>(i)];
-        EXPECT_NE(report.find(file_records("(6(E12.5,1X))", {real(a[0]), real(a[1]), real(a[2]), real(b[0]),
-                                                             real(b[1]), real(b[2])})),
+        EXPECT_NE(report.find(file_records("(6(E12.5,1X))", real(a[0]), real(a[1]), real(a[2]), real(b[0]),
+                                                             real(b[1]), real(b[2]))),
                   std::string::npos)
             << "row " << i + 1 << " of [ABD]";
     }

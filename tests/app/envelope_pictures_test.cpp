@@ -4,7 +4,7 @@
 // alone fail the laminate; a run that cannot write them ends like any run
 // whose result file cannot be written.
 
-#include "plot/envelope_table.hpp"
+#include "report/envelope_table.hpp"
 #include "support/program_runner.hpp"
 #include "support/records.hpp"
 #include "support/rendering.hpp"
@@ -40,9 +40,9 @@ std::string envelope_input(int first, int second, int criterion, const std::stri
            "y\n" + std::to_string(criterion) + "\n\n";
 }
 
-plot::EnvelopeTable read_table(const fs::path& path) {
+report::EnvelopeTable read_table(const fs::path& path) {
     std::istringstream in(read_file(path));
-    return plot::read_envelope_table(in);
+    return report::read_envelope_table(in);
 }
 
 // Every point of the chosen criterion's columns against its record in
@@ -50,25 +50,25 @@ plot::EnvelopeTable read_table(const fs::path& path) {
 // record's text, the ply its ply, the maximum stress mode its failure type; a
 // point marked residual is the record whose ply shows as "**".
 void expect_table_matches_envelope_file(const fs::path& folder, int criterion) {
-    const plot::EnvelopeTable table = read_table(folder / "Envelop.csv");
-    ASSERT_EQ(static_cast<int>(table.chosen()), criterion);
+    const report::EnvelopeTable table = read_table(folder / "Envelop.csv");
+    ASSERT_EQ(table.chosen().number, criterion);
     const std::vector<std::string> records = testing::split_records(read_file(folder / "Envelop.txt"), "\r\n");
     constexpr std::size_t HEADING = 13;
     ASSERT_EQ(records.size(), HEADING + model::ENVELOPE_POINTS);
-    const plot::TableCriterion& chosen = table.criteria[0];
+    const report::TableCriterion& chosen = table.criteria[0];
     for (std::size_t k = 0; k < chosen.points.size(); ++k) {
-        const plot::TablePoint& point = chosen.points[k];
+        const report::TablePoint& point = chosen.points[k];
         const std::string& record = records[HEADING + k];
-        if (point.status == plot::PointStatus::residual) {
+        if (point.status == report::PointStatus::residual) {
             ASSERT_EQ(record.substr(34, 4), "  **") << "point " << k + 1;
             continue;
         }
-        ASSERT_EQ(point.status, plot::PointStatus::fails) << "point " << k + 1;
-        std::string expected = text::render_layout("(3X,E13.7,3X,E13.7,4X,I2)", {point.first, point.second, point.ply});
+        ASSERT_EQ(point.status, report::PointStatus::fails) << "point " << k + 1;
+        std::string expected = text::render_layout("(3X,E13.7,3X,E13.7,4X,I2)", point.first, point.second, point.ply);
         expected.pop_back();  // the line end of the rendering
         ASSERT_EQ(record.substr(0, 38), expected) << "point " << k + 1;
         if (table.chosen() == model::FailureCriterion::maximum_stress) {
-            std::string word(plot::failure_mode_word(point.mode));
+            std::string word(criteria::mode_name(criteria::row_of(table.chosen()), point.mode)->word);
             word.resize(6, ' ');
             ASSERT_EQ(record.substr(43), word) << "point " << k + 1;
         }
@@ -89,7 +89,7 @@ TEST(EnvelopePictures, ChosenColumnsOfTheTableHoldTheValuesOfEnvelopTxt) {
         const fs::path folder = folder_with_examples("pictures-table");
         const auto run = run_velmora(folder, envelope_input(c.first, c.second, c.criterion));
         ASSERT_EQ(run.exit_status, 0) << run.err;
-        const plot::EnvelopeTable table = read_table(folder / "Envelop.csv");
+        const report::EnvelopeTable table = read_table(folder / "Envelop.csv");
         EXPECT_EQ(table.resultants.first, c.first);
         EXPECT_EQ(table.resultants.second, c.second);
         expect_table_matches_envelope_file(folder, c.criterion);
@@ -107,10 +107,10 @@ TEST(EnvelopePictures, DirectionsThatFailUnloadedAreMarkedInTheTable) {
     const auto run = run_velmora(folder, envelope_input(1, 2, 2, "0\n0\n0\n"));
     ASSERT_EQ(run.exit_status, 0) << run.err;
     expect_table_matches_envelope_file(folder, 2);
-    const plot::EnvelopeTable table = read_table(folder / "Envelop.csv");
+    const report::EnvelopeTable table = read_table(folder / "Envelop.csv");
     int residual = 0;
-    for (const plot::TablePoint& point : table.criteria[0].points)
-        residual += point.status == plot::PointStatus::residual ? 1 : 0;
+    for (const report::TablePoint& point : table.criteria[0].points)
+        residual += point.status == report::PointStatus::residual ? 1 : 0;
     EXPECT_GT(residual, 100);
     EXPECT_NE(read_file(folder / "Envelop.svg").find("gaps where the residual stresses alone fail"),
               std::string::npos);

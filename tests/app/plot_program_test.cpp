@@ -4,6 +4,7 @@
 // install into a prefix's bin/.
 
 #include "app/plot_command_line.hpp"
+#include "criteria/criteria_table.hpp"
 #include "support/program_runner.hpp"
 #include "support/rendering.hpp"
 #include "support/xml_check.hpp"
@@ -174,8 +175,8 @@ TEST(PlotProgram, CommandLineTakesEachLabelForTheFileAfterIt) {
     EXPECT_FALSE(request.title);
 
     for (const char* name : {"max-stress", "Maximum-Stress", "max_stress", "tsai_wu", "TSAI-HILL"})
-        EXPECT_TRUE(app::criterion_named(name)) << name;
-    EXPECT_FALSE(app::criterion_named("hill"));
+        EXPECT_TRUE(criteria::criterion_named(name)) << name;
+    EXPECT_FALSE(criteria::criterion_named("hill"));
 
     std::ostringstream help, version, none;
     EXPECT_EQ(app::parse_plot_command_line({"--help"}, help, none).exit_status, 0);

@@ -7,6 +7,7 @@
 #include "failure/first_ply_failure.hpp"
 #include "mechanics/stiffness_pipeline.hpp"
 #include "support/case_builder.hpp"
+#include "support/criteria.hpp"
 
 #include <gtest/gtest.h>
 
@@ -43,15 +44,15 @@ TEST(FailureCriteriaAtUnitLoads, ChosenCriterionIsTheFirstPlyFailureRunBitForBit
                 4, -1.0f, -60.0f, 0.0f)},
     };
     for (const auto& c : cases) {
-        for (const FailureCriterion chosen : model::ALL_CRITERIA) {
-            SCOPED_TRACE(std::string(c.name) + ", criterion " + std::to_string(static_cast<int>(chosen)));
+        for (const FailureCriterion chosen : testing::every_criterion()) {
+            SCOPED_TRACE(std::string(c.name) + ", criterion " + testing::criterion_name(chosen));
             model::AnalysisCase analysis = c.analysis;
             analysis.criterion = chosen;
             const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
             const model::FirstPlyResult first_ply = failure::first_ply_failure(analysis, stiffness);
-            const model::CriteriaAtUnitLoads all = failure::criteria_at_unit_loads(analysis, first_ply);
+            const failure::CriteriaAtUnitLoads all = failure::criteria_at_unit_loads(analysis, first_ply);
 
-            const model::CriterionAtUnitLoads& entry = all[chosen];
+            const model::CriterionAtUnitLoads& entry = all[static_cast<std::size_t>(chosen.number - 1)];
             EXPECT_EQ(entry.criterion, chosen);
             ASSERT_EQ(entry.run.outcome, CriterionResult::Outcome::ply_fails);
             EXPECT_EQ(bits(entry.run.factor), bits(first_ply.at_unit_loads.factor));
@@ -76,10 +77,9 @@ TEST(FailureCriteriaAtUnitLoads, ResidualFailureOfEveryCriterionIsReported) {
     const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
     const model::FirstPlyResult first_ply = failure::first_ply_failure(analysis, stiffness);
     ASSERT_TRUE(first_ply.residual_failure());
-    const model::CriteriaAtUnitLoads all = failure::criteria_at_unit_loads(analysis, first_ply);
-    for (const FailureCriterion criterion : model::ALL_CRITERIA) {
-        SCOPED_TRACE(static_cast<int>(criterion));
-        const model::CriterionAtUnitLoads& entry = all[criterion];
+    const failure::CriteriaAtUnitLoads all = failure::criteria_at_unit_loads(analysis, first_ply);
+    for (const model::CriterionAtUnitLoads& entry : all) {
+        SCOPED_TRACE(testing::criterion_name(entry.criterion));
         EXPECT_EQ(entry.run.outcome, CriterionResult::Outcome::residual_failure);
         EXPECT_TRUE(entry.failing.residual_failure);
         EXPECT_EQ(entry.failure_loads, model::LoadVector{});

@@ -1,12 +1,12 @@
-// The envelopes of all three criteria for one case: the chosen one first and
+// The envelopes of every criterion for one case: the chosen one first and
 // unchanged, the others as their own runs would find them, and a criterion
-// without an envelope marked rather than ending the run.
+// without an envelope a value like any other.
 
 #include "failure/criteria_envelopes.hpp"
 #include "failure/failure_envelope.hpp"
 #include "mechanics/stiffness_pipeline.hpp"
-#include "model/error.hpp"
 #include "support/case_builder.hpp"
+#include "support/criteria.hpp"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +34,8 @@ void expect_same_points(const EnvelopeResult& a, const EnvelopeResult& b) {
 }
 
 TEST(CriteriaEnvelopes, ChosenFirstThenTheOthersAsTheirOwnRunsFindThem) {
-    for (const FailureCriterion chosen :
-         {FailureCriterion::maximum_stress, FailureCriterion::tsai_hill, FailureCriterion::tsai_wu}) {
-        SCOPED_TRACE(static_cast<int>(chosen));
+    for (const FailureCriterion chosen : testing::every_criterion()) {
+        SCOPED_TRACE(testing::criterion_name(chosen));
         AnalysisCase analysis = make_case({0, 45, -45, 90, 90, -45, 45, 0});
         testing::set_environment(analysis, 177.0f, 21.0f, 0.5f);
         analysis.mode = model::AnalysisMode::failure_envelope;
@@ -48,26 +47,23 @@ TEST(CriteriaEnvelopes, ChosenFirstThenTheOthersAsTheirOwnRunsFindThem) {
         const auto envelopes = failure::envelopes_of_every_criterion(analysis, stiffness, chosen_envelope);
         ASSERT_EQ(envelopes[0].criterion, chosen);
         std::vector<FailureCriterion> others;
-        for (const FailureCriterion c :
-             {FailureCriterion::maximum_stress, FailureCriterion::tsai_hill, FailureCriterion::tsai_wu})
+        for (const FailureCriterion c : testing::every_criterion())
             if (c != chosen) others.push_back(c);
-        EXPECT_EQ(envelopes[1].criterion, others[0]);
-        EXPECT_EQ(envelopes[2].criterion, others[1]);
+        ASSERT_EQ(envelopes.size(), others.size() + 1);
+        for (std::size_t i = 0; i < others.size(); ++i) EXPECT_EQ(envelopes[i + 1].criterion, others[i]);
         for (const CriterionEnvelope& envelope : envelopes) {
-            ASSERT_EQ(envelope.status, CriterionEnvelope::Status::found);
-            AnalysisCase alone = analysis;
-            alone.criterion = envelope.criterion;
-            expect_same_points(envelope.envelope, failure::failure_envelope(alone, stiffness));
+            ASSERT_EQ(envelope.envelope.status, EnvelopeResult::Status::found);
+            expect_same_points(envelope.envelope, failure::failure_envelope(analysis, envelope.criterion, stiffness));
         }
     }
 }
 
-TEST(CriteriaEnvelopes, AnotherCriterionWithoutAnEnvelopeIsMarkedNotThrown) {
+TEST(CriteriaEnvelopes, AnotherCriterionWithoutAnEnvelopeIsAValue) {
     struct Case {
         const char* name;
         AnalysisCase analysis;
         FailureCriterion without;
-        CriterionEnvelope::Status status;
+        EnvelopeResult::Status status;
     };
     std::vector<Case> cases;
     {
@@ -79,7 +75,7 @@ TEST(CriteriaEnvelopes, AnotherCriterionWithoutAnEnvelopeIsMarkedNotThrown) {
         AnalysisCase analysis = make_case({60.0f}, material, {10.0f, 10.0f, 100.0f, 100.0f, 1000.0f});
         analysis.envelope = {1, 2};
         cases.push_back({"Tsai-Hill fails on a half-axis before any load", analysis, FailureCriterion::tsai_hill,
-                         CriterionEnvelope::Status::residual_failure});
+                         EnvelopeResult::Status::residual_failure});
     }
     {
         // Compressive and shear strengths of 1e30 on a cross-ply: maximum
@@ -89,28 +85,23 @@ TEST(CriteriaEnvelopes, AnotherCriterionWithoutAnEnvelopeIsMarkedNotThrown) {
             make_case({0, 90, 90, 0}, carbon_epoxy(), {1500.0e6f, 1.0e30f, 40.0e6f, 1.0e30f, 1.0e30f});
         analysis.envelope = {1, 2};
         cases.push_back({"Tsai-Wu cannot be analysed", analysis, FailureCriterion::tsai_wu,
-                         CriterionEnvelope::Status::unanalysable});
+                         EnvelopeResult::Status::unanalysable});
     }
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.analysis.mode = model::AnalysisMode::failure_envelope;
         c.analysis.criterion = FailureCriterion::maximum_stress;
         const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(c.analysis);
-        // The premise: the criterion alone would end its run so.
-        AnalysisCase alone = c.analysis;
-        alone.criterion = c.without;
-        if (c.status == CriterionEnvelope::Status::unanalysable)
-            EXPECT_THROW(failure::failure_envelope(alone, stiffness), model::UnanalysableCase);
-        else
-            EXPECT_TRUE(failure::failure_envelope(alone, stiffness).residual_failure);
-
         const EnvelopeResult chosen = failure::failure_envelope(c.analysis, stiffness);
-        ASSERT_FALSE(chosen.residual_failure);
+        ASSERT_EQ(chosen.status, EnvelopeResult::Status::found);
         const auto envelopes = failure::envelopes_of_every_criterion(c.analysis, stiffness, chosen);
         for (const CriterionEnvelope& envelope : envelopes) {
             const bool marked = envelope.criterion == c.without;
-            EXPECT_EQ(envelope.status, marked ? c.status : CriterionEnvelope::Status::found)
-                << static_cast<int>(envelope.criterion);
+            EXPECT_EQ(envelope.envelope.status, marked ? c.status : EnvelopeResult::Status::found)
+                << testing::criterion_name(envelope.criterion);
+            // Only an envelope that cannot be analysed says why.
+            EXPECT_EQ(envelope.envelope.unanalysable_cause.empty(),
+                      envelope.envelope.status != EnvelopeResult::Status::unanalysable);
         }
     }
 }

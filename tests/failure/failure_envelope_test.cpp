@@ -2,11 +2,12 @@
 // the diamond they span, the failure named for each point, and residual
 // failure on the half-axes and in the points.
 
-#include "failure/criterion.hpp"
+#include "failure/criterion_run.hpp"
 #include "failure/failure_envelope.hpp"
 #include "mechanics/laminate_response.hpp"
 #include "mechanics/stiffness_pipeline.hpp"
 #include "support/case_builder.hpp"
+#include "support/criteria.hpp"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ TEST(FailureEnvelope, AxisRunsAndPointOne) {
     analysis.criterion = FailureCriterion::maximum_stress;
     analysis.envelope = {4, 1};  // Mxx, Nxx
     const EnvelopeResult envelope = envelope_of(analysis);
-    ASSERT_FALSE(envelope.residual_failure);
+    ASSERT_EQ(envelope.status, EnvelopeResult::Status::found);
 
     const CriterionResult first_plus = direction_run(analysis, 1.0f, 0.0f);
     EXPECT_EQ(envelope.axis.first_plus, first_plus.factor);
@@ -119,7 +120,7 @@ TEST(FailureEnvelope, EqualAxisFactorsTraceTheDiamondCorners) {
     analysis.criterion = FailureCriterion::tsai_wu;
     analysis.envelope = {1, 2};
     const EnvelopeResult envelope = envelope_of(analysis);
-    ASSERT_FALSE(envelope.residual_failure);
+    ASSERT_EQ(envelope.status, EnvelopeResult::Status::found);
 
     const float f = envelope.points[1].first_value;
     ASSERT_GT(f, 1.0e4f);
@@ -168,7 +169,7 @@ TEST(FailureEnvelope, EachEdgeAimsWithItsOwnAxisFactors) {
     ASSERT_GT(std::fabs(second_plus / second_minus - 1.0f), 0.05f);
 
     const EnvelopeResult envelope = envelope_of(analysis);
-    ASSERT_FALSE(envelope.residual_failure);
+    ASSERT_EQ(envelope.status, EnvelopeResult::Status::found);
     EXPECT_EQ(envelope.axis.first_plus, first_plus);
     EXPECT_EQ(envelope.axis.first_minus, first_minus);
     EXPECT_EQ(envelope.axis.second_plus, second_plus);
@@ -200,7 +201,7 @@ TEST(FailureEnvelope, FactorsBeyondAnyBoundAreTakenAsTheyAre) {
     analysis.criterion = FailureCriterion::maximum_stress;
     analysis.envelope = {1, 2};
     const EnvelopeResult envelope = envelope_of(analysis);
-    ASSERT_FALSE(envelope.residual_failure);
+    ASSERT_EQ(envelope.status, EnvelopeResult::Status::found);
 
     int beyond_1e20 = 0;
     for (int k = 1; k <= model::ENVELOPE_POINTS; ++k) {
@@ -216,7 +217,7 @@ TEST(FailureEnvelope, FactorsBeyondAnyBoundAreTakenAsTheyAre) {
     EXPECT_GT(beyond_1e20, 100);
 }
 
-TEST(FailureEnvelope, DirectionInWhichNoPlyFailsEndsTheRun) {
+TEST(FailureEnvelope, DirectionInWhichNoPlyFailsLeavesNoEnvelope) {
     // Compressive and shear strengths at the top of single precision on a
     // laminate 40 m thick: under biaxial compression every factor overflows,
     // so in the third quadrant no face fails at any factor.
@@ -225,16 +226,28 @@ TEST(FailureEnvelope, DirectionInWhichNoPlyFailsEndsTheRun) {
     AnalysisCase analysis = make_case({0, 90, 90, 0}, material, {1500.0e6f, 3.0e38f, 40.0e6f, 3.0e38f, 3.0e38f});
     analysis.criterion = FailureCriterion::maximum_stress;
     analysis.envelope = {1, 2};
-    try {
-        envelope_of(analysis);
-        ADD_FAILURE() << "no exception";
-    } catch (const model::UnanalysableCase& e) {
-        const std::string message = e.what();
-        EXPECT_EQ(message.rfind("velmora: no ply fails in load direction 10", 0), 0u) << message;
-        const std::string ending = " of the failure envelope, whatever the load factor; the case cannot be analysed";
-        EXPECT_EQ(message.substr(message.size() - ending.size()), ending) << message;
-        EXPECT_EQ(e.exit_status(), 1);
-    }
+    const EnvelopeResult envelope = envelope_of(analysis);
+    EXPECT_EQ(envelope.status, EnvelopeResult::Status::unanalysable);
+    const std::string& cause = envelope.unanalysable_cause;
+    EXPECT_EQ(cause.rfind("no ply fails in load direction 10", 0), 0u) << cause;
+    const std::string ending = " of the failure envelope, whatever the load factor";
+    ASSERT_GE(cause.size(), ending.size());
+    EXPECT_EQ(cause.substr(cause.size() - ending.size()), ending) << cause;
+}
+
+// Strengths of zero and no temperature change: every half-axis fails at zero
+// load, so the walk along the first edge stays at the origin and aims
+// nowhere. That is said in words, not as stresses that are not finite.
+TEST(FailureEnvelope, WalkThatStaysAtTheOriginLeavesNoEnvelope) {
+    AnalysisCase analysis = make_case({0, 90, 90, 0}, carbon_epoxy(), {0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+    set_environment(analysis, 20.0f, 20.0f, 0.0f);
+    analysis.criterion = FailureCriterion::maximum_stress;
+    analysis.envelope = {1, 4};
+    const EnvelopeResult envelope = envelope_of(analysis);
+    EXPECT_EQ(envelope.status, EnvelopeResult::Status::unanalysable);
+    EXPECT_EQ(envelope.unanalysable_cause,
+              "the load directions between +Nxx and +Mxx cannot be formed: the failure loads on both half-axes "
+              "are zero");
 }
 
 TEST(FailureEnvelope, ResidualFailureInAPointRunIsRecorded) {
@@ -248,7 +261,7 @@ TEST(FailureEnvelope, ResidualFailureInAPointRunIsRecorded) {
     analysis.criterion = FailureCriterion::tsai_hill;
     analysis.envelope = {1, 2};
     const EnvelopeResult envelope = envelope_of(analysis);
-    ASSERT_FALSE(envelope.residual_failure);
+    ASSERT_EQ(envelope.status, EnvelopeResult::Status::found);
 
     EXPECT_FLOAT_EQ(envelope.points[1].first_value, 10.0f);
     EXPECT_EQ(envelope.points[1].failed_ply, 1);
@@ -276,8 +289,7 @@ TEST(FailureEnvelope, ResidualFailureOnAHalfAxisLeavesNoPoints) {
     std::vector<Case> cases;
     // A cure drop of 1000 degrees cracks the cross-ply before any load,
     // under every criterion.
-    for (const FailureCriterion criterion :
-         {FailureCriterion::maximum_stress, FailureCriterion::tsai_hill, FailureCriterion::tsai_wu}) {
+    for (const FailureCriterion criterion : testing::every_criterion()) {
         AnalysisCase analysis = make_case({0, 90, 90, 0});
         set_environment(analysis, 500.0f, -500.0f, 0.0f);
         analysis.criterion = criterion;
@@ -310,7 +322,7 @@ TEST(FailureEnvelope, ResidualFailureOnAHalfAxisLeavesNoPoints) {
     }
 
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + ", criterion " + std::to_string(static_cast<int>(c.analysis.criterion)));
+        SCOPED_TRACE(std::string(c.name) + ", criterion " + testing::criterion_name(c.analysis.criterion));
         // The premise: the half-axis runs before the failing one fail a ply
         // under load.
         const float runs[4][2] = {{1.0f, 0.0f}, {-1.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, -1.0f}};
@@ -322,7 +334,7 @@ TEST(FailureEnvelope, ResidualFailureOnAHalfAxisLeavesNoPoints) {
                 << "half-axis run " << run;
         }
         const EnvelopeResult envelope = envelope_of(c.analysis);
-        EXPECT_TRUE(envelope.residual_failure);
+        EXPECT_EQ(envelope.status, EnvelopeResult::Status::residual_failure);
         for (int k = 1; k <= model::ENVELOPE_POINTS; ++k) ASSERT_TRUE(is_unset(envelope.points[k])) << "point " << k;
     }
 }

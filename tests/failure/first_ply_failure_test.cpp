@@ -5,6 +5,7 @@
 #include "mechanics/laminate_response.hpp"
 #include "mechanics/stiffness_pipeline.hpp"
 #include "support/case_builder.hpp"
+#include "support/criteria.hpp"
 
 #include <gtest/gtest.h>
 
@@ -59,9 +60,8 @@ TEST(FailureFirstPly, FailureLoadsAndStateAtFailure) {
 TEST(FailureFirstPly, ResidualFailureEndsAtTheFailingFaceWithoutFailureLoads) {
     // A cure drop of 1000 degrees leaves every ply of the cross-ply in
     // transverse tension beyond its strength: the first face met fails.
-    for (const FailureCriterion criterion :
-         {FailureCriterion::maximum_stress, FailureCriterion::tsai_hill, FailureCriterion::tsai_wu}) {
-        SCOPED_TRACE(static_cast<int>(criterion));
+    for (const FailureCriterion criterion : testing::every_criterion()) {
+        SCOPED_TRACE(testing::criterion_name(criterion));
         AnalysisCase analysis = make_case({0, 90, 90, 0});
         set_environment(analysis, 500.0f, -500.0f, 0.0f);
         analysis.criterion = criterion;
@@ -89,12 +89,12 @@ TEST(FailureFirstPly, CasesThatCannotBeAnalysedEndTheRunNamingTheCause) {
         // Without mechanical stress no face gives a factor, whether or not a
         // temperature change leaves residual stresses.
         {"no unit load", 0.0f, 0.0f,
-         "velmora: no ply fails under the unit loads, whatever the load factor; the case cannot be analysed"},
+         "no ply fails under the unit loads, whatever the load factor; the case cannot be analysed"},
         {"no unit load, residual stresses within the strengths", 0.0f, -50.0f,
-         "velmora: no ply fails under the unit loads, whatever the load factor; the case cannot be analysed"},
+         "no ply fails under the unit loads, whatever the load factor; the case cannot be analysed"},
         // The stresses of so large a load overflow single precision.
         {"unit load of 3e38", 3.0e38f, 0.0f,
-         "velmora: the ply stresses of the unit loads are not finite (check the size of the unit loads); "
+         "the ply stresses of the unit loads are not finite (check the size of the unit loads); "
          "the case cannot be analysed"},
     };
     for (const auto& c : cases) {
@@ -108,7 +108,7 @@ TEST(FailureFirstPly, CasesThatCannotBeAnalysedEndTheRunNamingTheCause) {
             ADD_FAILURE() << "no exception";
         } catch (const model::UnanalysableCase& e) {
             EXPECT_STREQ(e.what(), c.message);
-            EXPECT_EQ(e.exit_status(), 1);
+            EXPECT_EQ(e.kind(), model::ErrorKind::unanalysable);
         }
     }
 }
@@ -116,9 +116,8 @@ TEST(FailureFirstPly, CasesThatCannotBeAnalysedEndTheRunNamingTheCause) {
 // Unit loads so small that every factor lies far above 1e20 still get their
 // true factor, ply and failure loads: the search starts from infinity.
 TEST(FailureFirstPly, TinyUnitLoadsGetTheirTrueFactor) {
-    for (const FailureCriterion criterion :
-         {FailureCriterion::maximum_stress, FailureCriterion::tsai_hill, FailureCriterion::tsai_wu}) {
-        SCOPED_TRACE(static_cast<int>(criterion));
+    for (const FailureCriterion criterion : testing::every_criterion()) {
+        SCOPED_TRACE(testing::criterion_name(criterion));
         AnalysisCase unit = make_case({0, 90, 90, 0});
         unit.criterion = criterion;
         unit.unit_loads[1] = 1.0f;

@@ -2,11 +2,12 @@
 // checked against classical lamination theory and the criteria worked out
 // independently in double precision.
 
-#include "failure/criterion.hpp"
+#include "failure/criterion_run.hpp"
 #include "failure/first_ply_failure.hpp"
 #include "mechanics/laminate_response.hpp"
 #include "mechanics/stiffness_pipeline.hpp"
 #include "support/case_builder.hpp"
+#include "support/criteria.hpp"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,6 @@ using testing::glass_epoxy_strengths;
 using testing::make_case;
 using testing::set_environment;
 
-constexpr FailureCriterion ALL_CRITERIA[] = {FailureCriterion::maximum_stress, FailureCriterion::tsai_hill,
-                                             FailureCriterion::tsai_wu};
 
 // First-ply failure of the case under a unit load on one resultant.
 model::FirstPlyResult under_unit_load(AnalysisCase analysis, FailureCriterion criterion, int resultant,
@@ -92,8 +91,8 @@ TEST(FailureLaminate, CrossPlyUnderNxxFailsInTransverseTensionOfA90DegreePly) {
 }
 
 TEST(FailureLaminate, CureDropLowersTheFirstPlyFailureLoad) {
-    for (const FailureCriterion criterion : ALL_CRITERIA) {
-        SCOPED_TRACE(static_cast<int>(criterion));
+    for (const FailureCriterion criterion : testing::every_criterion()) {
+        SCOPED_TRACE(testing::criterion_name(criterion));
         float factors[2] = {};
         int i = 0;
         for (const float service : {0.0f, -150.0f}) {
@@ -120,8 +119,8 @@ TEST(FailureLaminate, NearlyUnstressedMidPlaneFacesAreNoFalseAlarm) {
     const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
     ASSERT_NE(stiffness.z[5], 0.0f) << "the premise: the mid-plane interface is off zero";
 
-    for (const FailureCriterion criterion : ALL_CRITERIA) {
-        SCOPED_TRACE(static_cast<int>(criterion));
+    for (const FailureCriterion criterion : testing::every_criterion()) {
+        SCOPED_TRACE(testing::criterion_name(criterion));
         const model::FirstPlyResult result = under_unit_load(analysis, criterion, 4);
         const CriterionResult& failed = result.at_unit_loads;
         EXPECT_EQ(failed.outcome, CriterionResult::Outcome::ply_fails);
@@ -139,7 +138,7 @@ TEST(FailureLaminate, NearlyUnstressedMidPlaneFacesAreNoFalseAlarm) {
     only_mid_plane[4][2] = unit.stresses_12[4][2];
     const model::FaceStresses no_residual{};
     const CriterionResult mid_plane =
-        failure::tsai_hill({analysis.layup, analysis.strengths, only_mid_plane, no_residual});
+        failure::evaluate_criterion(FailureCriterion::tsai_hill, {analysis.layup, analysis.strengths, only_mid_plane, no_residual});
     EXPECT_EQ(mid_plane.outcome, CriterionResult::Outcome::ply_fails);
     EXPECT_GT(mid_plane.factor, 1.0e6f);
     EXPECT_EQ(mid_plane.ply, 4);
@@ -279,7 +278,7 @@ TEST(FailureLaminate, EachPlyIsJudgedByTheStrengthsOfItsOwnMaterial) {
         {FailureCriterion::tsai_wu, 1, 1.0f, 2},        {FailureCriterion::tsai_wu, 2, -1.0f, 1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("criterion " + std::to_string(static_cast<int>(c.criterion)) + ", resultant " +
+        SCOPED_TRACE("criterion " + testing::criterion_name(c.criterion) + ", resultant " +
                      std::to_string(c.resultant) + " at " + std::to_string(c.load));
         model::LoadVector loads{};
         loads[c.resultant] = c.load;

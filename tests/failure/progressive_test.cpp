@@ -50,7 +50,7 @@ TEST(Progressive, UnidirectionalAlongTheFibresFailsWholeAtXtTimesTheThickness) {
     const AnalysisCase ud = testing::make_case({0, 0, 0, 0, 0, 0, 0, 0});
     const double h = 8 * 0.125e-3;
     for (const FailureCriterion criterion : ALL_CRITERIA) {
-        SCOPED_TRACE(static_cast<int>(criterion));
+        SCOPED_TRACE(criterion.number);
         const ProgressiveResult r = failure::progressive_failure(ud, criterion, along(1), {});
         ASSERT_EQ(r.event_count, 1);
         EXPECT_EQ(r.ending, ProgressiveResult::Ending::every_ply_failed);
@@ -67,7 +67,7 @@ TEST(Progressive, UnidirectionalAcrossTheFibresCracksAtYtAndThenCarriesNothing) 
     const AnalysisCase ud = testing::make_case({0, 0, 0, 0, 0, 0, 0, 0});
     const double h = 8 * 0.125e-3;
     for (const FailureCriterion criterion : ALL_CRITERIA) {
-        SCOPED_TRACE(static_cast<int>(criterion));
+        SCOPED_TRACE(criterion.number);
         const ProgressiveResult r = failure::progressive_failure(ud, criterion, along(2), {});
         ASSERT_EQ(r.event_count, 1);
         EXPECT_NEAR(r.first_ply_factor, 40e6 * h, 40e6 * h * 1e-5);
@@ -107,7 +107,7 @@ TEST(Progressive, CrossPlyUnderNxxCracksItsTransversePliesThenBreaksTheFibres) {
 TEST(Progressive, QuasiIsotropicFailsNinetyThenFortyFiveThenZero) {
     const AnalysisCase quasi = testing::make_case({0, 45, -45, 90, 90, -45, 45, 0});
     for (const FailureCriterion criterion : ALL_CRITERIA) {
-        SCOPED_TRACE(static_cast<int>(criterion));
+        SCOPED_TRACE(criterion.number);
         const ProgressiveResult r = failure::progressive_failure(quasi, criterion, along(1), {});
         const int ninety = std::min(event_of_ply(r, 4), event_of_ply(r, 5));
         const int forty_five = std::min({event_of_ply(r, 2), event_of_ply(r, 3), event_of_ply(r, 6), event_of_ply(r, 7)});

@@ -63,7 +63,7 @@ TEST(TsaiWuStrengths, EqualStrengthsGiveTheTsaiHillFactorOrNoAnalysisAtAll) {
             factor_of(equal_strengths_case(c.strength, FailureCriterion::tsai_wu));
             ADD_FAILURE() << "analysed";
         } catch (const model::UnanalysableCase& e) {
-            EXPECT_EQ(std::string(e.what()), std::string("velmora: the strengths of material 1 are outside the range "
+            EXPECT_EQ(std::string(e.what()), std::string("the strengths of material 1 are outside the range "
                                                          "the Tsai-Wu coefficients can hold (") +
                                                  c.cause + " single precision); the case cannot be analysed");
         }

@@ -144,7 +144,7 @@ TEST(OverlongAnswer, EndsTheRunEvenWhereUnreadableTextIsAskedAgain) {
         ASSERT_TRUE(run.failure);
         EXPECT_EQ(run.failure->outcome, ReadOutcome::record_too_long);
         EXPECT_EQ(run.failure->message(),
-                  "velmora: the answer to \"ENTER STRESS-FREE TEMPERATURE (DEGS)\" is longer than 1 MiB");
+                  "the answer to \"ENTER STRESS-FREE TEMPERATURE (DEGS)\" is longer than 1 MiB");
     }
 
     // An endless line of digits at a question that asks again: the read stops
@@ -171,7 +171,7 @@ TEST(OverlongAnswer, EndsAYesNoQuestionAndABlockConfirmation) {
     });
     ASSERT_TRUE(question.failure);
     EXPECT_EQ(question.failure->message(),
-              "velmora: the answer to \"READ MATERIAL PROPERTIES FROM FILE? (Y/N)\" is longer than 1 MiB");
+              "the answer to \"READ MATERIAL PROPERTIES FROM FILE? (Y/N)\" is longer than 1 MiB");
 
     const auto block = run_scripted(analysis, over, [](AnalysisCase& a, Console& console) {
         velmora::input::confirm_block(console, a, echo_two_lines, WrongAnswer::repeat_echo);

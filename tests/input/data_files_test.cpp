@@ -67,8 +67,10 @@ TEST(DataFiles, AFailedSaveKeepsTheOldFileWarnsAndTheDialogueGoesOn) {
         ASSERT_FALSE(run.failure);
         EXPECT_EQ(run.unread, "next answer\n");
         EXPECT_EQ(analysis.materials[1].thickness, 0.5f) << "the typed values serve this run";
-        EXPECT_EQ(run.err, "velmora: warning: " + (folder / "PROPERTY").string() + " could not be saved (" +
-                               c.reason + "); it keeps its previous content\n");
+        // A part of the dialogue run alone: the program's entry point, which
+        // names the program, is not in it.
+        EXPECT_EQ(run.err, "warning: " + (folder / "PROPERTY").string() + " could not be saved (" + c.reason +
+                               "); it keeps its previous content\n");
         EXPECT_EQ(run.out.find("could not be saved"), std::string::npos) << "the warning is not on the console output";
         EXPECT_EQ(folder_picture(folder), before);
         EXPECT_FALSE(fs::exists(folder / "elsewhere"));
@@ -86,7 +88,7 @@ TEST(DataFiles, ASaveIntoARemovedFolderWarnsThatNoEarlierVersionExists) {
         velmora::input::enter_material_properties(a, console, folder);
     });
     ASSERT_FALSE(run.failure);
-    EXPECT_EQ(run.err, "velmora: warning: " + (folder / "PROPERTY").string() +
+    EXPECT_EQ(run.err, "warning: " + (folder / "PROPERTY").string() +
                            " could not be saved (No such file or directory); no earlier version of it exists\n");
     EXPECT_FALSE(fs::exists(folder));
 }
@@ -118,9 +120,7 @@ TEST(DataFiles, WhatIsAtTheOldTemporaryNameIsLeftAlone) {
         AnalysisCase saved{};
         saved.material_count = 1;
         saved.materials[1] = velmora::testing::carbon_epoxy();
-        std::ostringstream warnings;
-        velmora::input::save_property_file(saved, folder, warnings);
-        EXPECT_EQ(warnings.str(), "");
+        EXPECT_EQ(velmora::input::save_property_file(saved, folder), std::nullopt);
         EXPECT_EQ(folder_picture(folder).at("PROPERTY.new"), planted);
         EXPECT_EQ(folder_picture(folder).size(), 2u) << "no temporary file left";
         EXPECT_EQ(read_file(victims / "victim"), "precious\r\n");
@@ -314,11 +314,9 @@ TEST(DataFiles, SavedValuesReadBackToTheSameSinglePrecisionValues) {
         saved.layup.plies[p] = {1 + p % 3, degrees, velmora::model::degrees_to_radians(degrees)};
     }
 
-    std::ostringstream warnings;
-    velmora::input::save_property_file(saved, folder, warnings);
-    velmora::input::save_strength_file(saved, folder, warnings);
-    velmora::input::save_laminate_file(saved, folder, warnings);
-    EXPECT_EQ(warnings.str(), "");
+    EXPECT_EQ(velmora::input::save_property_file(saved, folder), std::nullopt);
+    EXPECT_EQ(velmora::input::save_strength_file(saved, folder), std::nullopt);
+    EXPECT_EQ(velmora::input::save_laminate_file(saved, folder), std::nullopt);
 
     AnalysisCase loaded{};
     ASSERT_EQ(velmora::input::load_property_file(loaded, folder), FileContent::readable);
@@ -378,10 +376,9 @@ TEST(DataFiles, ExampleFilesReadBackAsTheyWereEntered) {
 
     // They are exactly what the program itself saves.
     const fs::path saved = make_scratch_folder("examples-saved");
-    std::ostringstream warnings;
-    velmora::input::save_property_file(analysis, saved, warnings);
-    velmora::input::save_strength_file(analysis, saved, warnings);
-    velmora::input::save_laminate_file(analysis, saved, warnings);
+    EXPECT_EQ(velmora::input::save_property_file(analysis, saved), std::nullopt);
+    EXPECT_EQ(velmora::input::save_strength_file(analysis, saved), std::nullopt);
+    EXPECT_EQ(velmora::input::save_laminate_file(analysis, saved), std::nullopt);
     for (const char* name : {"PROPERTY", "FSTRS.DAT", "LAMINATE"})
         EXPECT_EQ(read_file(saved / name), read_file(examples / name)) << name;
 }

@@ -151,7 +151,7 @@ TEST(FailureStrengths, StrengthFileWithoutAMatchingCountLeadsToTheKeyboard) {
         ASSERT_EQ(velmora::input::load_strength_file(reread, folder), FileContent::readable) << c.name;
         EXPECT_TRUE(same_strengths(reread, analysis, 2)) << c.name;
         const fs::path fresh = make_scratch_folder("strengths-file-fresh");
-        velmora::input::save_strength_file(analysis, fresh, std::cerr);
+        EXPECT_EQ(velmora::input::save_strength_file(analysis, fresh), std::nullopt);
         EXPECT_EQ(read_file(folder / "FSTRS.DAT"), read_file(fresh / "FSTRS.DAT")) << c.name;
     }
 }

@@ -106,7 +106,7 @@ TEST(LoadCaseTable, NamesTheFileLineColumnAndField) {
             ADD_FAILURE() << "accepted";
         } catch (const CaseFileError& error) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
-            EXPECT_EQ(error.exit_status(), 2);
+            EXPECT_EQ(error.kind(), velmora::model::ErrorKind::unusable_input);
         }
     }
 }

@@ -1,8 +1,8 @@
-// The stresses of many load cases on one laminate, plies side by side, must
-// be laminate_response's own stresses bit for bit: layups of every length
-// around the lane blocks, several materials and angles, temperature and
-// moisture changes, loads on every resultant, and the load cases whose
-// stresses are not finite.
+// The stresses of many load cases on one laminate, plies side by side in
+// every lane width, must be laminate_response's own stresses bit for bit,
+// with zeros past the layup: layups of every length around the lane blocks,
+// several materials and angles, temperature and moisture changes, loads on
+// every resultant, and the load cases whose stresses are not finite.
 
 #include "mechanics/face_stresses.hpp"
 
@@ -98,9 +98,23 @@ TEST(FaceStresses, EqualLaminateResponseBitForBit) {
                     mechanics::laminate_response(analysis.layup, stiffness, loads, loading);
                 const model::StrainVector midplane = mechanics::midplane_strains(
                     loads, loading.thermal_resultants, loading.moisture_resultants, stiffness.abd_inverse);
-                mechanics::FaceStresses12 got;
-                ASSERT_TRUE(mechanics::face_stresses_12(recovery, midplane, got));
-                EXPECT_EQ(differences(expected, got, plies), 0) << "trial " << trial;
+                for (const mechanics::LaneWidth width : mechanics::LANE_WIDTHS) {
+                    SCOPED_TRACE(mechanics::block_lanes(width));
+                    // Whatever a buffer held before, the lanes past the layup
+                    // come out as zeros.
+                    mechanics::FaceStresses12 got;
+                    for (auto* values : {&got.sigma11, &got.sigma22, &got.tau12})
+                        for (auto& side : *values)
+                            for (double& value : side) value = 7.0;
+                    ASSERT_TRUE(mechanics::face_stresses_12(recovery, midplane, got, width));
+                    EXPECT_EQ(differences(expected, got, plies), 0) << "trial " << trial;
+                    const int padded = mechanics::lanes_for(plies, mechanics::LaneWidth::wide);
+                    for (int side = 0; side < mechanics::FACE_SIDES; ++side)
+                        for (int k = plies; k < padded; ++k)
+                            ASSERT_TRUE(got.sigma11[side][k] == 0.0 && got.sigma22[side][k] == 0.0 &&
+                                        got.tau12[side][k] == 0.0)
+                                << "lane " << k;
+                }
             }
         }
     }
@@ -127,10 +141,13 @@ TEST(FaceStresses, NotFiniteExactlyWhenTheResponseIsNot) {
         const model::LaminateResponse expected =
             mechanics::laminate_response(analysis.layup, stiffness, loads, mechanics::NO_HYGROTHERMAL_LOADING);
         const model::StrainVector midplane = mechanics::midplane_strains(loads, {}, {}, stiffness.abd_inverse);
-        mechanics::FaceStresses12 got;
-        const bool finite = mechanics::face_stresses_12(recovery, midplane, got);
-        EXPECT_EQ(finite, all_stresses_finite(expected, analysis.layup.ply_count)) << values[0] << " " << values[3];
-        if (!finite) ++not_finite;
+        const bool expected_finite = all_stresses_finite(expected, analysis.layup.ply_count);
+        for (const mechanics::LaneWidth width : mechanics::LANE_WIDTHS) {
+            mechanics::FaceStresses12 got;
+            EXPECT_EQ(mechanics::face_stresses_12(recovery, midplane, got, width), expected_finite)
+                << values[0] << " " << values[3] << ", " << mechanics::block_lanes(width) << " lane(s)";
+        }
+        if (!expected_finite) ++not_finite;
     }
     EXPECT_GE(not_finite, 2);
 }

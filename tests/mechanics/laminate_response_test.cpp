@@ -155,7 +155,22 @@ TEST(MechanicsPlyAxesStresses, AgreeWithStressTransformation) {
         xy[k][2] = {{-7.0f, 60.0f, -33.0f}};
     }
 
-    const FaceStresses ply = mechanics::ply_stresses_12(layup, xy);
+    // face_stress with [QBAR] the identity and no free expansion passes the
+    // stresses through as they are and turns them into ply axes.
+    FaceStresses ply{};
+    for (int k = 1; k <= 6; ++k) {
+        mechanics::PlyFaceTerms identity{};
+        identity.q11 = identity.q22 = identity.q33 = 1.0;
+        identity.rotation = mechanics::stress_rotation(layup.plies[k].angle_radians);
+        for (const int face : {1, 2}) {
+            const model::Triple& s = xy[k][face];
+            const mechanics::FaceStress rotated = mechanics::face_stress(identity, s[1], s[2], s[3]);
+            ASSERT_EQ(rotated.xx, s[1]);
+            ASSERT_EQ(rotated.yy, s[2]);
+            ASSERT_EQ(rotated.xy, s[3]);
+            ply[k][face] = model::Triple{{rotated.s11, rotated.s22, rotated.s12}};
+        }
+    }
 
     for (int k = 1; k <= 6; ++k) {
         SCOPED_TRACE(angles[k - 1]);

@@ -130,10 +130,10 @@ TEST(MechanicsStiffnessPipeline, QForMaterialsInUseAndQbarFromEachPlysOwn) {
 // stop the run naming the material and the property; moduli and thicknesses
 // so large that the sums overflow stop it with the singular-stiffness
 // message; a temperature or moisture change, or resultants, beyond single
-// precision stop it with a message naming that cause. Either way exit status 1.
+// precision stop it with a message naming that cause, each with its kind.
 TEST(MechanicsStiffnessPipeline, DegenerateDataEndsTheRunNamingTheCause) {
     constexpr const char* SINGULAR =
-        "velmora: the laminate stiffness matrix [ABD] cannot be inverted; "
+        "the laminate stiffness matrix [ABD] cannot be inverted; "
         "check the moduli, Poisson ratios and ply thicknesses";
     struct Case {
         std::string name;
@@ -146,32 +146,32 @@ TEST(MechanicsStiffnessPipeline, DegenerateDataEndsTheRunNamingTheCause) {
         // nu12^2 * e22 = e11: the Poisson denominator vanishes.
         {"vanishing Poisson denominator", [](model::Material& m) { m.e11 = 4.0f; m.e22 = 1.0f; m.nu12 = 2.0f; },
          0.0f, 0.0f,
-         "velmora: NU12 of material 1 is too large for its moduli (NU12^2 must be less than E11/E22); "
+         "NU12 of material 1 is too large for its moduli (NU12^2 must be less than E11/E22); "
          "the case cannot be analysed"},
         {"zero fibre modulus", [](model::Material& m) { m.e11 = 0.0f; }, 0.0f, 0.0f,
-         "velmora: E11 of material 1 is not positive; the case cannot be analysed"},
+         "E11 of material 1 is not positive; the case cannot be analysed"},
         {"zero shear modulus", [](model::Material& m) { m.g12 = 0.0f; }, 0.0f, 0.0f,
-         "velmora: G12 of material 1 is not positive; the case cannot be analysed"},
+         "G12 of material 1 is not positive; the case cannot be analysed"},
         {"negative ply thickness", [](model::Material& m) { m.thickness = -0.125f; }, 0.0f, 0.0f,
-         "velmora: the ply thickness of material 1 is not positive; the case cannot be analysed"},
+         "the ply thickness of material 1 is not positive; the case cannot be analysed"},
         {"infinite modulus", [](model::Material& m) { m.e22 = INFINITY; }, 0.0f, 0.0f,
-         "velmora: E22 of material 1 is not finite; the case cannot be analysed"},
+         "E22 of material 1 is not finite; the case cannot be analysed"},
         {"stiffness beyond single precision", [](model::Material& m) { m.e11 = 3e38f; m.thickness = 1e30f; },
          0.0f, 0.0f, SINGULAR},
         {"thermal resultants beyond range", [](model::Material& m) { m.alpha22 = 1.0e30f; }, 1.0e10f, 0.0f,
-         "velmora: the thermal stress and moment resultants are not finite (check the thermal expansion "
+         "the thermal stress and moment resultants are not finite (check the thermal expansion "
          "coefficients and the change in temperature); the case cannot be analysed"},
         {"moisture resultants beyond range", [](model::Material& m) { m.beta22 = 1.0e30f; }, 0.0f, 1.0e10f,
-         "velmora: the moisture stress and moment resultants are not finite (check the moisture expansion "
+         "the moisture stress and moment resultants are not finite (check the moisture expansion "
          "coefficients and the change in moisture content); the case cannot be analysed"},
         // Service and stress-free temperatures of +-3e38 are both accepted,
         // but their difference is beyond single precision.
         {"infinite temperature change", [](model::Material&) {}, INFINITY, 0.0f,
-         "velmora: the change in temperature is not finite (check the stress-free and service "
+         "the change in temperature is not finite (check the stress-free and service "
          "temperatures); the case cannot be analysed"},
         {"infinite temperature change, zero moduli too", [](model::Material& m) { m.e11 = 0.0f; }, -INFINITY,
          0.0f,
-         "velmora: the change in temperature is not finite (check the stress-free and service "
+         "the change in temperature is not finite (check the stress-free and service "
          "temperatures); the case cannot be analysed"},
     };
     // The same laminate with sound data goes through.
@@ -190,7 +190,8 @@ TEST(MechanicsStiffnessPipeline, DegenerateDataEndsTheRunNamingTheCause) {
         } catch (const model::Error& e) {
             EXPECT_EQ(dynamic_cast<const mechanics::SingularLaminate*>(&e) != nullptr, c.message == SINGULAR);
             EXPECT_STREQ(e.what(), c.message);
-            EXPECT_EQ(e.exit_status(), 1);
+            EXPECT_EQ(e.kind(), c.message == SINGULAR ? model::ErrorKind::singular_laminate
+                                                      : model::ErrorKind::unanalysable);
         }
     }
 }

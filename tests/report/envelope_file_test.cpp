@@ -137,7 +137,7 @@ TEST(ReportEnvelopeFile, FailureTypeColumnIsBlankUntilAPointNamesOne) {
 
 TEST(ReportEnvelopeFile, QuadraticCriteriaRecordsEndAfterThePly) {
     for (const FailureCriterion criterion : {FailureCriterion::tsai_hill, FailureCriterion::tsai_wu}) {
-        SCOPED_TRACE(static_cast<int>(criterion));
+        SCOPED_TRACE(criterion.number);
         EnvelopeResult envelope{};
         // A failure mode, were one given, is not written.
         envelope.points[1] = point(10.0f, 0.0f, 1, FailureMode::fiber);

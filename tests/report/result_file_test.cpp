@@ -63,9 +63,9 @@ TEST(ReportResultFile, FileThatCannotBeCreatedThrowsAnErrorNamingIt) {
             });
             ADD_FAILURE() << "no ResultFileError";
         } catch (const report::ResultFileError& error) {
-            EXPECT_EQ(std::string(error.what()), "velmora: cannot create the file \"Envelop.txt\" (" +
+            EXPECT_EQ(std::string(error.what()), "cannot create the file \"Envelop.txt\" (" +
                                                      (folder / "Envelop.txt").string() + "): " + c.reason);
-            EXPECT_EQ(error.exit_status(), 1);
+            EXPECT_EQ(error.kind(), model::ErrorKind::result_file);
         }
         EXPECT_FALSE(records_asked);
         EXPECT_EQ(testing::folder_picture(folder), before);
@@ -134,7 +134,7 @@ void expect_failed_write_keeps_the_earlier_file(const fs::path& folder, const st
         return "no ResultFileError";
     });
     EXPECT_EQ(message,
-              "velmora: cannot write the file \"Answer.txt\" (" + (folder / "Answer.txt").string() + "): " + reason);
+              "cannot write the file \"Answer.txt\" (" + (folder / "Answer.txt").string() + "): " + reason);
     EXPECT_EQ(read_file(folder / "Answer.txt"), earlier);
     EXPECT_EQ(testing::folder_picture(folder), before) << "no temporary file left";
 }

@@ -23,17 +23,17 @@ TEST(InputFailure, EndsTheRunAsAnErrorWithItsOneLineMessage) {
     };
     const Case cases[] = {
         {"ENTER NUMBER OF MATERIALS", ReadOutcome::end_of_input, InputFailure::Source::keyboard,
-         "velmora: input ended while answering \"ENTER NUMBER OF MATERIALS\""},
+         "input ended while answering \"ENTER NUMBER OF MATERIALS\""},
         {"E11, E22, NU12, AND G12 OF MATERIAL 2", ReadOutcome::error, InputFailure::Source::keyboard,
-         "velmora: the answer to \"E11, E22, NU12, AND G12 OF MATERIAL 2\" is not a valid number"},
+         "the answer to \"E11, E22, NU12, AND G12 OF MATERIAL 2\" is not a valid number"},
         {"./FSTRS.DAT (STRENGTHS OF MATERIAL 2)", ReadOutcome::end_of_input, InputFailure::Source::data_file,
-         "velmora: the data file ./FSTRS.DAT (STRENGTHS OF MATERIAL 2) ends too early"},
+         "the data file ./FSTRS.DAT (STRENGTHS OF MATERIAL 2) ends too early"},
         {"./LAMINATE (PLY 1)", ReadOutcome::error, InputFailure::Source::data_file,
-         "velmora: the data file ./LAMINATE (PLY 1) holds text that is not a number"},
+         "the data file ./LAMINATE (PLY 1) holds text that is not a number"},
         {"ENTER STRESS-FREE TEMPERATURE (DEGS)", ReadOutcome::record_too_long, InputFailure::Source::keyboard,
-         "velmora: the answer to \"ENTER STRESS-FREE TEMPERATURE (DEGS)\" is longer than 1 MiB"},
+         "the answer to \"ENTER STRESS-FREE TEMPERATURE (DEGS)\" is longer than 1 MiB"},
         {"./LAMINATE (NUMBER OF PLIES)", ReadOutcome::record_too_long, InputFailure::Source::data_file,
-         "velmora: the data file ./LAMINATE (NUMBER OF PLIES) holds a line longer than 1 MiB"},
+         "the data file ./LAMINATE (NUMBER OF PLIES) holds a line longer than 1 MiB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -43,7 +43,7 @@ TEST(InputFailure, EndsTheRunAsAnErrorWithItsOneLineMessage) {
             throw InputFailure(c.question, c.outcome, c.source);
         } catch (const velmora::model::Error& error) {
             EXPECT_EQ(std::string(error.what()), c.message);
-            EXPECT_EQ(error.exit_status(), 1);
+            EXPECT_EQ(error.kind(), velmora::model::ErrorKind::input);
             const auto* failure = dynamic_cast<const InputFailure*>(&error);
             ASSERT_NE(failure, nullptr);
             EXPECT_EQ(failure->message(), c.message);

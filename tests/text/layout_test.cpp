@@ -2,18 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <sstream>
 #include <string>
-#include <vector>
+#include <tuple>
+#include <utility>
 
 namespace {
 
-using velmora::text::LayoutValue;
 using velmora::text::render_layout;
 
-std::vector<LayoutValue> reals(int count, float first, float step) {
-    std::vector<LayoutValue> values;
-    for (int i = 0; i < count; ++i) values.emplace_back(first + step * static_cast<float>(i));
+// `count` reals from `first` in steps of `step`.
+template <std::size_t Count>
+std::array<float, Count> reals(float first, float step) {
+    std::array<float, Count> values{};
+    for (std::size_t i = 0; i < Count; ++i) values[i] = first + step * static_cast<float>(i);
     return values;
 }
 
@@ -29,22 +32,22 @@ TEST(Layout, LiteralsSkipsAndRecordBreaks) {
 }
 
 TEST(Layout, RepeatGroupsCountsAndTrailingSkips) {
-    const auto six = reals(6, 1.0f, 1.0f);
-    const std::string one_record = render_layout("(6(E10.3,1X))", six);
+    const std::string one_record = std::apply(
+        [](auto... v) { return render_layout("(6(E10.3,1X))", v...); }, reals<6>(1.0f, 1.0f));
     EXPECT_EQ(one_record,
               " 0.100E+01  0.200E+01  0.300E+01  0.400E+01  0.500E+01  0.600E+01\n");
     EXPECT_EQ(one_record.size(), 66u);  // 65 columns: the last skip writes nothing
 
-    EXPECT_EQ(render_layout("(I3,1X,4(E10.3),1X,F9.6)", {1, -1.0f, 2.0f, 3.0f, 4.0f, 0.005f}),
+    EXPECT_EQ(render_layout("(I3,1X,4(E10.3),1X,F9.6)", 1, -1.0f, 2.0f, 3.0f, 4.0f, 0.005f),
               "  1 -0.100E+01 0.200E+01 0.300E+01 0.400E+01  0.005000\n");
-    EXPECT_EQ(render_layout("(3F10.6)", {1.0f, 2.0f, 3.0f}), "  1.000000  2.000000  3.000000\n");
-    EXPECT_EQ(render_layout("(3(1X,F10.6),3(F10.6,1X))", {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}),
+    EXPECT_EQ(render_layout("(3F10.6)", 1.0f, 2.0f, 3.0f), "  1.000000  2.000000  3.000000\n");
+    EXPECT_EQ(render_layout("(3(1X,F10.6),3(F10.6,1X))", 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f),
               "   0.000000   0.000000   0.000000  0.000000   0.000000   0.000000\n");
 }
 
 TEST(Layout, FormatReversionRestartsAtTheLastTopLevelGroup) {
-    const auto thirty_six = reals(36, 1.0f, 1.0f);
-    const std::string text = render_layout("(6(E10.3,1X))", thirty_six);
+    const std::string text = std::apply([](auto... v) { return render_layout("(6(E10.3,1X))", v...); },
+                                        reals<36>(1.0f, 1.0f));
     std::istringstream lines(text);
     std::string line;
     int records = 0;
@@ -54,25 +57,25 @@ TEST(Layout, FormatReversionRestartsAtTheLastTopLevelGroup) {
     }
     EXPECT_EQ(records, 6);
 
-    EXPECT_EQ(render_layout("(3(3X,E13.6))", reals(9, 1.0f, 0.0f)),
+    EXPECT_EQ(std::apply([](auto... v) { return render_layout("(3(3X,E13.6))", v...); }, reals<9>(1.0f, 0.0f)),
               "    0.100000E+01    0.100000E+01    0.100000E+01\n"
               "    0.100000E+01    0.100000E+01    0.100000E+01\n"
               "    0.100000E+01    0.100000E+01    0.100000E+01\n");
     // Without a group, the whole layout is used again.
-    EXPECT_EQ(render_layout("('X=',I2)", {1, 2}), "X= 1\nX= 2\n");
+    EXPECT_EQ(render_layout("('X=',I2)", 1, 2), "X= 1\nX= 2\n");
     // Reversion to a group keeps what precedes it out of later records.
-    EXPECT_EQ(render_layout("('HEAD',2(I2))", {1, 2, 3, 4}), "HEAD 1 2\n 3 4\n");
-    // Values given to a layout without data fields are not used.
-    EXPECT_EQ(render_layout("(/,' TEXT')", {1}), "\n TEXT\n");
+    EXPECT_EQ(render_layout("('HEAD',2(I2))", 1, 2, 3, 4), "HEAD 1 2\n 3 4\n");
+    // (Values given to a layout without data fields stop the compilation:
+    // see layout_errors/.)
 }
 
 TEST(Layout, OutputStopsAtADataFieldWhenTheValuesRunOut) {
-    EXPECT_EQ(render_layout("(/,' FOR MATERIAL NUMBER ',I3,':',/,'   INPUT E11',/)", {2}),
+    EXPECT_EQ(render_layout("(/,' FOR MATERIAL NUMBER ',I3,':',/,'   INPUT E11',/)", 2),
               "\n FOR MATERIAL NUMBER   2:\n   INPUT E11\n\n");
-    EXPECT_EQ(render_layout("('A',I2,'B',I2,'C')", {7}), "A 7B\n");
-    EXPECT_EQ(render_layout("(3X,E13.7,3X,E13.7,4X,I2,5X,A6)", {1.0f, -2.0f, 3}),
+    EXPECT_EQ(render_layout("('A',I2,'B',I2,'C')", 7), "A 7B\n");
+    EXPECT_EQ(render_layout("(3X,E13.7,3X,E13.7,4X,I2,5X,A6)", 1.0f, -2.0f, 3),
               "   0.1000000E+01   -.2000000E+01     3\n");
-    EXPECT_EQ(render_layout("(3X,E13.7,3X,E13.7,4X,I2,5X,A6)", {1.0f, 2.0f, 1111, "MATRIX"}),
+    EXPECT_EQ(render_layout("(3X,E13.7,3X,E13.7,4X,I2,5X,A6)", 1.0f, 2.0f, 1111, "MATRIX"),
               "   0.1000000E+01   0.2000000E+01    **     MATRIX\n");
 }
 
@@ -80,22 +83,24 @@ TEST(Layout, OutputStopsAtADataFieldWhenTheValuesRunOut) {
 // write_layout writes: nothing of one record (values taken, columns, a stop
 // at a missing value) carries over to the next.
 TEST(Layout, ALayoutReadOnceWritesEachRecordAfresh) {
-    const char* const point = "(3X,E13.7,3X,E13.7,4X,I2,5X,A6)";
-    const char* const repeated = "(I3,1X,4(E10.3),1X,F9.6)";
-    const velmora::text::Layout point_layout(point);
-    const velmora::text::Layout repeated_layout(repeated);
+    using velmora::text::Layout;
+    using velmora::text::RecordEnd;
+    using velmora::text::write_layout;
+    const Layout<float, float, int, std::string_view> point_layout("(3X,E13.7,3X,E13.7,4X,I2,5X,A6)");
+    const Layout<int, float, float, float, float, float, float, float> repeated_layout("(I3,1X,4(E10.3),1X,F9.6)");
     std::ostringstream once_read;
     std::ostringstream each_time;
-    const auto both = [&](const velmora::text::Layout& layout, const char* text,
-                          std::initializer_list<LayoutValue> values) {
-        layout.write(once_read, velmora::text::RecordEnd::file, values);
-        velmora::text::write_layout(each_time, velmora::text::RecordEnd::file, text, values);
-    };
-    both(point_layout, point, {1.0f, -2.0f, 3});
-    both(point_layout, point, {0.2429357e6f, 0.0f, 1111, "MATRIX"});
-    both(point_layout, point, {-1.5e-30f, 3.4e38f, 12});
-    both(repeated_layout, repeated, {1, -1.0f, 2.0f, 3.0f, 4.0f, 0.005f, 5.0f, 6.0f});
-    both(repeated_layout, repeated, {3, 1.0f});
+    point_layout.write(once_read, RecordEnd::file, 1.0f, -2.0f, 3);
+    write_layout(each_time, RecordEnd::file, "(3X,E13.7,3X,E13.7,4X,I2,5X,A6)", 1.0f, -2.0f, 3);
+    point_layout.write(once_read, RecordEnd::file, 0.2429357e6f, 0.0f, 1111, std::string_view("MATRIX"));
+    write_layout(each_time, RecordEnd::file, "(3X,E13.7,3X,E13.7,4X,I2,5X,A6)", 0.2429357e6f, 0.0f, 1111, "MATRIX");
+    point_layout.write(once_read, RecordEnd::file, -1.5e-30f, 3.4e38f, 12);
+    write_layout(each_time, RecordEnd::file, "(3X,E13.7,3X,E13.7,4X,I2,5X,A6)", -1.5e-30f, 3.4e38f, 12);
+    repeated_layout.write(once_read, RecordEnd::file, 1, -1.0f, 2.0f, 3.0f, 4.0f, 0.005f, 5.0f, 6.0f);
+    write_layout(each_time, RecordEnd::file, "(I3,1X,4(E10.3),1X,F9.6)", 1, -1.0f, 2.0f, 3.0f, 4.0f, 0.005f, 5.0f,
+                 6.0f);
+    repeated_layout.write(once_read, RecordEnd::file, 3, 1.0f);
+    write_layout(each_time, RecordEnd::file, "(I3,1X,4(E10.3),1X,F9.6)", 3, 1.0f);
     EXPECT_EQ(once_read.str(), each_time.str());
     EXPECT_EQ(once_read.str(),
               "   0.1000000E+01   -.2000000E+01     3\r\n"
@@ -106,9 +111,23 @@ TEST(Layout, ALayoutReadOnceWritesEachRecordAfresh) {
               "  3  0.100E+01\r\n");
 }
 
+// A question's layout shows the number of its material or ply where it has
+// a field for it, and is written without a value where it has none.
+TEST(Layout, AQuestionShowsItsNumberWhereItsLayoutHasAField) {
+    const velmora::text::NumberLayout shown("(/,' FOR MATERIAL NUMBER ',I3,':')");
+    const velmora::text::NumberLayout unshown("(/,'   INPUT MATERIAL THICKNESS:',/)");
+    EXPECT_TRUE(shown.takes_number());
+    EXPECT_FALSE(unshown.takes_number());
+    std::ostringstream out;
+    write_numbered(out, velmora::text::RecordEnd::console, shown, 4);
+    write_numbered(out, velmora::text::RecordEnd::console, unshown, 4);
+    write_numbered(out, velmora::text::RecordEnd::console, shown, 0);
+    EXPECT_EQ(out.str(), "\n FOR MATERIAL NUMBER   4:\n\n   INPUT MATERIAL THICKNESS:\n\n\n FOR MATERIAL NUMBER \n");
+}
+
 TEST(Layout, FileRecordsEndWithCarriageReturnAndLineFeed) {
     std::ostringstream out;
-    velmora::text::write_layout(out, velmora::text::RecordEnd::file, "('A',/,' B ',I3)", {5});
+    velmora::text::write_layout(out, velmora::text::RecordEnd::file, "('A',/,' B ',I3)", 5);
     EXPECT_EQ(out.str(), "A\r\n B   5\r\n");
 }
 

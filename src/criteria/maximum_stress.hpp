@@ -1,0 +1,75 @@
+#pragma once
+
+#include "criteria/face_lanes.hpp"
+#include "criteria/kernel.hpp"
+#include "model/analysis_case.hpp"
+#include "model/face_results.hpp"
+#include "model/vectors.hpp"
+
+#include <cmath>
+#include <cstdint>
+
+namespace velmora::criteria {
+
+// Maximum stress: each stress component against the strength on the side it
+// is pushed towards. A face fails on its residual stresses alone when one of
+// them already exceeds its strength (all five comparisons strict); otherwise
+// each component that carries mechanical stress gives the factor that brings
+// it from its residual value r to the strength T (tension) or C
+// (compression), from the margins T - r and -C - r, and the face's factor is
+// the smallest, its component naming the mode: SIG11 fiber, SIG22 matrix,
+// TAU12 shear, of equal factors the first in that order.
+struct MaximumStress {
+    using Strength = model::Strengths;
+    static Strength strength_terms(const model::Strengths& strength) { return strength; }
+
+    struct Terms {
+        alignas(64) double tensile_margin[3][FACE_SIDES][PLY_LANES];      // T - r of SIG11, SIG22, TAU12
+        alignas(64) double compressive_margin[3][FACE_SIDES][PLY_LANES];  // -C - r
+        alignas(64) std::int32_t residual_fails[FACE_SIDES][PLY_LANES];
+    };
+
+    static void prepare(Terms& t, int side, int k, const Strength& strength, const model::Triple& residual);
+
+    // The factor that brings one component to its strength: the margin on the
+    // side the mechanical stress s pushes towards over s; none for s = 0.
+    // Both quotients are formed and one is chosen (a quotient by zero is never
+    // chosen). `s` is a single-precision stress held in double.
+    static float component_factor(double s, double tensile_margin, double compressive_margin) {
+        const double pulled = tensile_margin / s;
+        const double pushed = std::fabs(compressive_margin / s);
+        const double none = model::NO_FAILURE_FACTOR;
+        return static_cast<float>(s > 0.0 ? pulled : (s < 0.0 ? pushed : none));
+    }
+
+    // Every pass settles every face.
+    template <Pass>
+    static SettledFace face(const Terms& t, int side, int k, double s11, double s22, double s12) {
+        using model::FailureMode;
+        const float f1 = component_factor(s11, t.tensile_margin[0][side][k], t.compressive_margin[0][side][k]);
+        const float f2 = component_factor(s22, t.tensile_margin[1][side][k], t.compressive_margin[1][side][k]);
+        const float f3 = component_factor(s12, t.tensile_margin[2][side][k], t.compressive_margin[2][side][k]);
+        // Only a strictly smaller factor takes over the mode.
+        float factor = model::NO_FAILURE_FACTOR;
+        FailureMode mode = FailureMode::none;
+        if (f1 < factor) {
+            factor = f1;
+            mode = FailureMode::fiber;
+        }
+        if (f2 < factor) {
+            factor = f2;
+            mode = FailureMode::matrix;
+        }
+        if (f3 < factor) {
+            factor = f3;
+            mode = FailureMode::shear;
+        }
+
+        const std::int32_t residual = t.residual_fails[side][k];
+        return {{face_kind(residual, factor < model::NO_FAILURE_FACTOR), residual != 0 ? model::NO_FAILURE_FACTOR : factor,
+                 residual != 0 ? FailureMode::none : mode},
+                1};
+    }
+};
+
+}  // namespace velmora::criteria

@@ -1,0 +1,393 @@
+#include "drawing/figure_layout.hpp"
+
+#include "drawing/text_metrics.hpp"
+#include "drawing/text_wrap.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace velmora::drawing {
+
+namespace {
+
+// The picture.
+constexpr double WIDTH = 720.0;
+constexpr double MARGIN = 16.0;       // around everything
+constexpr double PLOT_HEIGHT = 440.0;
+
+// Font sizes, in pixels.
+constexpr double HEADING_SIZE = 17.0;
+constexpr double TITLE_SIZE = 14.0;
+constexpr double TICK_SIZE = 13.0;
+constexpr double AXIS_NAME_SIZE = 15.0;
+constexpr double LEGEND_SIZE = 14.0;
+constexpr double MARKER_SIZE = 13.0;
+
+// Room between things, in pixels.
+constexpr double TITLE_GAP = 8.0;          // under the title
+constexpr double AXIS_NAME_GAP = 10.0;     // between the plot box and the vertical axis's name above it
+constexpr double X_NAME_GAP = 12.0;        // between the plot box and the horizontal axis's name on its right
+constexpr double Y_TICK_LABEL_GAP = 4.0;   // between a tick mark and its label, left of the box
+constexpr double X_TICK_LABEL_GAP = 3.0;   // between a tick mark and its label, under the box
+constexpr double LABEL_GAP = 10.0;         // least room between neighbouring tick labels
+constexpr double LEGEND_GAP = 14.0;        // between the tick labels and the legend
+constexpr double LEGEND_LINE = 36.0;       // length of a legend's sample line
+constexpr double LEGEND_TEXT_GAP = 10.0;   // between the sample line and its label
+constexpr double LEGEND_ENTRY_GAP = 4.0;   // between legend entries
+constexpr double LEGEND_SAMPLE_RISE = 0.3;  // the sample line above the first baseline, in font sizes
+constexpr double MARKER_LABEL_GAP = 3.0;   // between a marker's ring and its value
+constexpr double MARKER_LABEL_STEP = 12.0;  // how much farther each retreat of a value goes
+constexpr double MARKER_ROOM_SLACK = 2.0;  // kept free beyond a value at the edge of the box
+
+// Rounds of fitting: the scales against the markers' values, and the plot
+// box against its outermost tick labels.
+constexpr int SCALE_FITS = 4;
+constexpr int EDGE_FITS = 3;
+constexpr int MAX_INTERVALS = 8;
+
+double ascent_of(double size) { return ASCENT * size; }
+
+// The box of a text placed at its baseline point; a subscript reaches lower.
+Box box_of(const RichText& text, double x, double y, Anchor anchor, double size, bool bold) {
+    const double width = text_width(text, size, bold);
+    const double left = anchor == Anchor::start ? x : anchor == Anchor::middle ? x - width / 2.0 : x - width;
+    bool subscript = false;
+    for (const TextRun& run : text) subscript = subscript || run.subscript;
+    const double descent = DESCENT * size + (subscript ? SUBSCRIPT_DROP * size : 0.0);
+    return {left, y - ascent_of(size), width, ascent_of(size) + descent};
+}
+
+PlacedText placed(TextRole role, RichText text, double x, double y, Anchor anchor, double size, bool bold = false) {
+    PlacedText p;
+    p.role = role;
+    p.box = box_of(text, x, y, anchor, size, bold);
+    p.text = std::move(text);
+    p.x = x;
+    p.y = y;
+    p.anchor = anchor;
+    p.size = size;
+    p.bold = bold;
+    return p;
+}
+
+RichText plain(std::string text) { return {TextRun{std::move(text), false}}; }
+
+// --- scales ----------------------------------------------------------------------
+
+struct DataExtent {
+    double x_low = 0.0, x_high = 0.0, y_low = 0.0, y_high = 0.0;
+};
+
+DataExtent extent_of(const Figure& figure) {
+    DataExtent e;
+    const auto take = [&e](const DataPoint& p) {
+        e.x_low = std::min(e.x_low, p.x);
+        e.x_high = std::max(e.x_high, p.x);
+        e.y_low = std::min(e.y_low, p.y);
+        e.y_high = std::max(e.y_high, p.y);
+    };
+    for (const Curve& curve : figure.curves)
+        for (const auto& piece : curve.pieces)
+            for (const DataPoint& p : piece) take(p);
+    for (const Marker& marker : figure.markers) take(marker.at);
+    return e;
+}
+
+double widest_label(const AxisScale& scale) {
+    double widest = 0.0;
+    for (const std::string& label : scale.labels) widest = std::max(widest, text_width(label, TICK_SIZE));
+    return widest;
+}
+
+// Whether the labels of a horizontal axis of `length` pixels keep apart.
+bool labels_fit_across(const AxisScale& scale, double length) {
+    const double spacing = length * scale.step / (scale.high - scale.low);
+    for (std::size_t i = 0; i + 1 < scale.labels.size(); ++i) {
+        const double half_widths =
+            (text_width(scale.labels[i], TICK_SIZE) + text_width(scale.labels[i + 1], TICK_SIZE)) / 2.0;
+        if (half_widths + LABEL_GAP > spacing) return false;
+    }
+    return true;
+}
+
+AxisScale scale_for(double low, double high, double length, bool across) {
+    AxisScale scale = round_scale(low, high, MAX_INTERVALS);
+    const double line_room = TICK_SIZE * LINE_SPACING;
+    // Coarser steps until the labels fit, or only the ends are left.
+    while (scale.ticks.size() > 2 && (across ? !labels_fit_across(scale, length)
+                                             : length * scale.step / (scale.high - scale.low) < line_room)) {
+        scale = round_scale_with_step(low, high, next_round_step(scale.step));
+    }
+    return scale;
+}
+
+// --- markers ---------------------------------------------------------------------
+
+// Where a marker's value may go, best first: next to the marker outside the
+// envelope (away from the origin along its axis) and off the axis line, then
+// the other sides, then each a little farther off.
+std::vector<PlacedText> marker_candidates(const Marker& marker, const DataPoint& centre) {
+    const double gap = MARKER_RADIUS + MARKER_LABEL_GAP;
+    const RichText text = plain(marker.label);
+    std::vector<PlacedText> candidates;
+    const auto add = [&](double x, double y, Anchor anchor) {
+        candidates.push_back(placed(TextRole::marker, text, x, y, anchor, MARKER_SIZE));
+    };
+    for (const double farther : {0.0, MARKER_LABEL_STEP, 2.0 * MARKER_LABEL_STEP}) {
+        if (marker.at.y == 0.0) {
+            // On the horizontal axis: beside the point, above or below the axis.
+            const double above = centre.y - gap;
+            const double below = centre.y + gap + ascent_of(MARKER_SIZE);
+            const bool right_first = marker.at.x >= 0.0;
+            for (const bool right : {right_first, !right_first}) {
+                const double x = right ? centre.x + gap + farther : centre.x - gap - farther;
+                const Anchor anchor = right ? Anchor::start : Anchor::end;
+                add(x, above, anchor);
+                add(x, below, anchor);
+            }
+        } else {
+            // On the vertical axis, or anywhere: above or below, beside the
+            // vertical axis.
+            const double above = centre.y - gap - farther;
+            const double below = centre.y + gap + farther + ascent_of(MARKER_SIZE);
+            const bool above_first = marker.at.y >= 0.0;
+            for (const bool up : {above_first, !above_first}) {
+                const double y = up ? above : below;
+                add(centre.x + gap, y, Anchor::start);
+                add(centre.x - gap, y, Anchor::end);
+            }
+        }
+    }
+    return candidates;
+}
+
+// Widens `extent` where the best place of a marker's value (see
+// marker_candidates) would stick out of the plot box of `layout`; returns
+// whether it did.
+bool room_for_marker_labels(const Figure& figure, const FigureLayout& layout, DataExtent& extent) {
+    const double x_units = (layout.x.high - layout.x.low) / layout.plot.width;
+    const double y_units = (layout.y.high - layout.y.low) / layout.plot.height;
+    const double gap = MARKER_RADIUS + MARKER_LABEL_GAP + MARKER_ROOM_SLACK;
+    bool widened = false;
+    const auto widen = [&widened](double& limit, double needed, bool upwards) {
+        if (upwards ? needed > limit : needed < limit) {
+            limit = needed;
+            widened = true;
+        }
+    };
+    for (const Marker& marker : figure.markers) {
+        if (marker.at.y == 0.0) {
+            const double room = (gap + text_width(marker.label, MARKER_SIZE)) * x_units;
+            if (marker.at.x >= 0.0)
+                widen(extent.x_high, marker.at.x + room, true);
+            else
+                widen(extent.x_low, marker.at.x - room, false);
+        } else {
+            const double room = (gap + ascent_of(MARKER_SIZE) + DESCENT * MARKER_SIZE) * y_units;
+            if (marker.at.y >= 0.0)
+                widen(extent.y_high, marker.at.y + room, true);
+            else
+                widen(extent.y_low, marker.at.y - room, false);
+        }
+    }
+    return widened;
+}
+
+// Whether the segment from a to b passes through the box (clipping the
+// segment's parameter range to each pair of the box's sides).
+bool crosses(const DataPoint& a, const DataPoint& b, const Box& box) {
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x - box.left, box.right() - a.x, a.y - box.top, box.bottom() - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// How many segments of the figure's curves pass through the box.
+std::size_t curve_crossings(const Figure& figure, const FigureLayout& layout, const Box& box) {
+    std::size_t count = 0;
+    for (const Curve& curve : figure.curves) {
+        for (const std::vector<DataPoint>& piece : curve.pieces) {
+            for (std::size_t i = 0; i + 1 < piece.size(); ++i)
+                if (crosses(layout.pixel(piece[i]), layout.pixel(piece[i + 1]), box)) ++count;
+        }
+    }
+    return count;
+}
+
+Box marker_box(const DataPoint& centre) {
+    return {centre.x - MARKER_RADIUS - 1.0, centre.y - MARKER_RADIUS - 1.0, 2.0 * MARKER_RADIUS + 2.0,
+            2.0 * MARKER_RADIUS + 2.0};
+}
+
+// --- the phases of a layout ------------------------------------------------------
+
+// The title, centred, each part on lines of its own, from `top`; returns the
+// height under it.
+double place_title(const Figure& figure, double top, FigureLayout& layout) {
+    const double content_width = WIDTH - 2.0 * MARGIN;
+    double y = top;
+    for (std::size_t part = 0; part < figure.title.size(); ++part) {
+        const bool heading = part == 0;
+        const double size = heading ? HEADING_SIZE : TITLE_SIZE;
+        for (RichText& line : wrapped(figure.title[part], content_width, size, heading)) {
+            layout.texts.push_back(placed(heading ? TextRole::heading : TextRole::title, std::move(line), WIDTH / 2.0,
+                                          y + ascent_of(size), Anchor::middle, size, heading));
+            y += size * LINE_SPACING;
+        }
+    }
+    return y + TITLE_GAP;
+}
+
+// The plot box under `top`, below the name of the vertical axis, beside the
+// tick labels on the left and the name of the horizontal axis on the right,
+// and the scales of both axes, fitted to one another.
+void fit_plot_box(const Figure& figure, double top, FigureLayout& layout) {
+    DataExtent extent = extent_of(figure);
+    layout.plot.top = top + AXIS_NAME_SIZE * LINE_SPACING + AXIS_NAME_GAP;
+    layout.plot.height = PLOT_HEIGHT;
+    const double x_name_width = text_width(figure.x_name, AXIS_NAME_SIZE, true);
+    for (int fit = 0; fit < SCALE_FITS; ++fit) {
+        layout.y = scale_for(extent.y_low, extent.y_high, PLOT_HEIGHT, false);
+        layout.plot.left = MARGIN + widest_label(layout.y) + TICK_LENGTH + Y_TICK_LABEL_GAP;
+        double right_room = MARGIN + X_NAME_GAP + x_name_width;
+        for (int edge_fit = 0; edge_fit < EDGE_FITS; ++edge_fit) {
+            layout.plot.width = WIDTH - layout.plot.left - right_room;
+            layout.x = scale_for(extent.x_low, extent.x_high, layout.plot.width, true);
+            // The outermost labels are centred on the ends of the axis: they
+            // must not stick out of the picture.
+            const double left_needed = MARGIN + text_width(layout.x.labels.front(), TICK_SIZE) / 2.0;
+            const double right_needed = MARGIN + text_width(layout.x.labels.back(), TICK_SIZE) / 2.0;
+            if (layout.plot.left >= left_needed && right_room >= right_needed) break;
+            layout.plot.left = std::max(layout.plot.left, left_needed);
+            right_room = std::max(right_room, right_needed);
+        }
+        // Each marker's value goes outside the envelope, between the marker
+        // and the edge of the box: widen the range where there is no room.
+        if (!room_for_marker_labels(figure, layout, extent)) break;
+    }
+}
+
+// Tick labels outside the box, under and left of it.
+void place_tick_labels(FigureLayout& layout) {
+    for (std::size_t i = 0; i < layout.x.ticks.size(); ++i) {
+        const DataPoint p = layout.pixel({layout.x.ticks[i], 0.0});
+        layout.texts.push_back(placed(TextRole::tick, plain(layout.x.labels[i]), p.x,
+                                      layout.plot.bottom() + TICK_LENGTH + X_TICK_LABEL_GAP + ascent_of(TICK_SIZE),
+                                      Anchor::middle, TICK_SIZE));
+    }
+    for (std::size_t i = 0; i < layout.y.ticks.size(); ++i) {
+        const DataPoint p = layout.pixel({0.0, layout.y.ticks[i]});
+        layout.texts.push_back(placed(TextRole::tick, plain(layout.y.labels[i]),
+                                      layout.plot.left - TICK_LENGTH - Y_TICK_LABEL_GAP,
+                                      p.y + (ASCENT - DESCENT) / 2.0 * TICK_SIZE, Anchor::end, TICK_SIZE));
+    }
+}
+
+// The names of the resultants at the positive ends of the axes through the
+// origin, kept within the box's height and the picture's width.
+void place_axis_names(const Figure& figure, FigureLayout& layout) {
+    const DataPoint origin = layout.pixel({0.0, 0.0});
+    const double x_name_baseline =
+        std::clamp(origin.y + (ASCENT - DESCENT) / 2.0 * AXIS_NAME_SIZE,
+                   layout.plot.top + ascent_of(AXIS_NAME_SIZE), layout.plot.bottom() - DESCENT * AXIS_NAME_SIZE);
+    layout.texts.push_back(placed(TextRole::axis_name, plain(figure.x_name), layout.plot.right() + X_NAME_GAP,
+                                  x_name_baseline, Anchor::start, AXIS_NAME_SIZE, true));
+    const double y_name_width = text_width(figure.y_name, AXIS_NAME_SIZE, true);
+    const double y_name_x = std::clamp(origin.x, MARGIN + y_name_width / 2.0, WIDTH - MARGIN - y_name_width / 2.0);
+    layout.texts.push_back(placed(TextRole::axis_name, plain(figure.y_name), y_name_x,
+                                  layout.plot.top - AXIS_NAME_GAP - DESCENT * AXIS_NAME_SIZE, Anchor::middle,
+                                  AXIS_NAME_SIZE, true));
+}
+
+// The markers' values inside the box, each where it covers no other text or
+// marker and is crossed by as few curve segments as may be.
+void place_marker_labels(const Figure& figure, FigureLayout& layout) {
+    std::vector<Box> taken;
+    for (const Marker& marker : figure.markers) layout.marker_centres.push_back(layout.pixel(marker.at));
+    for (const DataPoint& centre : layout.marker_centres) taken.push_back(marker_box(centre));
+    for (std::size_t m = 0; m < figure.markers.size(); ++m) {
+        const std::vector<PlacedText> candidates = marker_candidates(figure.markers[m], layout.marker_centres[m]);
+        const PlacedText* chosen = &candidates.front();
+        std::size_t fewest_crossings = SIZE_MAX;
+        for (const PlacedText& candidate : candidates) {
+            const bool free = layout.plot.contains(candidate.box) &&
+                              std::none_of(taken.begin(), taken.end(),
+                                           [&](const Box& box) { return box.overlaps(candidate.box); });
+            if (!free) continue;
+            const std::size_t crossings = curve_crossings(figure, layout, candidate.box);
+            if (crossings < fewest_crossings) {
+                fewest_crossings = crossings;
+                chosen = &candidate;
+            }
+        }
+        taken.push_back(chosen->box);
+        layout.texts.push_back(*chosen);
+    }
+}
+
+// The legend under the plot: a sample of each curve's line and its label;
+// returns the height under it.
+double place_legend(const Figure& figure, FigureLayout& layout) {
+    double y = layout.plot.bottom() + TICK_LENGTH + X_TICK_LABEL_GAP + TICK_SIZE * LINE_SPACING + LEGEND_GAP;
+    const double text_left = layout.plot.left + LEGEND_LINE + LEGEND_TEXT_GAP;
+    for (std::size_t c = 0; c < figure.curves.size(); ++c) {
+        const Curve& curve = figure.curves[c];
+        const std::vector<RichText> lines =
+            wrapped(plain(curve.label), WIDTH - MARGIN - text_left, LEGEND_SIZE, curve.emphasised);
+        const double first_baseline = y + ascent_of(LEGEND_SIZE);
+        layout.samples.push_back({c, layout.plot.left, layout.plot.left + LEGEND_LINE,
+                                  first_baseline - LEGEND_SAMPLE_RISE * LEGEND_SIZE});
+        for (const RichText& line : lines) {
+            layout.texts.push_back(placed(TextRole::legend, line, text_left, y + ascent_of(LEGEND_SIZE), Anchor::start,
+                                          LEGEND_SIZE, curve.emphasised));
+            y += LEGEND_SIZE * LINE_SPACING;
+        }
+        y += LEGEND_ENTRY_GAP;
+    }
+    return y;
+}
+
+}  // namespace
+
+bool Box::overlaps(const Box& other) const {
+    return left < other.right() && other.left < right() && top < other.bottom() && other.top < bottom();
+}
+
+bool Box::contains(const Box& other) const {
+    return other.left >= left && other.right() <= right() && other.top >= top && other.bottom() <= bottom();
+}
+
+DataPoint FigureLayout::pixel(const DataPoint& data) const {
+    return {plot.left + (data.x - x.low) / (x.high - x.low) * plot.width,
+            plot.bottom() - (data.y - y.low) / (y.high - y.low) * plot.height};
+}
+
+FigureLayout lay_out(const Figure& figure) {
+    FigureLayout layout;
+    layout.width = WIDTH;
+    const double below_title = place_title(figure, MARGIN, layout);
+    fit_plot_box(figure, below_title, layout);
+    place_tick_labels(layout);
+    place_axis_names(figure, layout);
+    place_marker_labels(figure, layout);
+    layout.height = std::ceil(place_legend(figure, layout) + MARGIN);
+    return layout;
+}
+
+}  // namespace velmora::drawing
