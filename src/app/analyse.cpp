@@ -12,9 +12,11 @@
 #include "model/error.hpp"
 #include "model/study_results.hpp"
 #include "report/result_file.hpp"
+#include "report/study_pictures.hpp"
 #include "report/study_report.hpp"
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -42,6 +44,32 @@ void require_tsai_wu_strengths(const model::Study& study, const model::AnalysisC
     if (const auto fault = failure::first_tsai_wu_strength_fault(analysis.layup, analysis.strengths))
         throw model::UnanalysableCase(failure::describe(
             *fault, "material \"" + study.materials[static_cast<std::size_t>(fault->material - 1)].name + "\""));
+}
+
+// Writes the pictures into `folder`, made when missing, and removes the
+// pictures an earlier run left there that this run no longer draws (a load
+// case since removed, or no longer followed to the last ply); other files in
+// the folder are left alone.
+void write_pictures(const fs::path& folder, const report::StudyReport& contents,
+                    const std::vector<report::StudyPicture>& pictures) {
+    std::error_code error;
+    fs::create_directory(folder, error);
+    if (error || !fs::is_directory(folder, error))
+        throw report::ResultFileError("cannot create the folder " + folder.string() +
+                                      (error ? " (" + error.message() + ")" : " (a file has its name)"));
+    std::set<std::string> drawn;
+    for (const report::StudyPicture& picture : pictures) {
+        drawn.insert(picture.file_name);
+        report::write_result_file(folder / picture.file_name, [&](std::ostream& file) {
+            report::write_study_picture(file, contents, picture);
+        });
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        const bool ours = (name.starts_with("load-strain.") || name.starts_with("last-ply-envelope.")) &&
+                          name.ends_with(".svg");
+        if (ours && !drawn.contains(name) && entry.is_regular_file(error)) report::remove_result_file(entry.path());
+    }
 }
 
 }  // namespace
@@ -109,9 +137,12 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
 
     const std::string case_file_name = request.case_file.string();
     const report::StudyReport contents{study, case_file_name, laminates};
+    const std::vector<report::StudyPicture> pictures = report::study_pictures(contents);
+    const fs::path picture_folder = folder / report::study_picture_folder(request.case_file.stem().string());
     try {
         for (const Output& output : outputs)
             report::write_result_file(output.path, [&](std::ostream& file) { output.write(file, contents); });
+        if (!pictures.empty()) write_pictures(picture_folder, contents, pictures);
     } catch (const model::Error& error) {
         return report_error(err, "velmora", error);
     }
@@ -119,6 +150,9 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
     out << "\nresults:";
     for (std::size_t i = 0; i < outputs.size(); ++i) out << (i == 0 ? " " : ", ") << outputs[i].path.string();
     out << '\n';
+    if (!pictures.empty())
+        out << "pictures: " << pictures.size() << (pictures.size() == 1 ? " picture in " : " pictures in ")
+            << picture_folder.string() << '\n';
     out.flush();
     if (!out) {
         err << PREFIX << "standard output could not be written; what the console shows is incomplete\n";

@@ -32,6 +32,7 @@ struct Curve {
     bool emphasised = false;  // drawn heavier, on top of the others
     bool closed = false;
     std::vector<std::vector<DataPoint>> pieces;
+    std::vector<DataPoint> dots;  // points marked on the curve with a dot of its colour, without a value
 };
 
 // A point marked on the plot with its value written beside it, such as an

@@ -17,6 +17,7 @@ constexpr const char* FRAME = "#8c8c8c";
 constexpr const char* INK = "#000000";
 constexpr double EMPHASISED_WIDTH = 3.0;
 constexpr double CURVE_WIDTH = 1.8;
+constexpr double DOT_RADIUS = 3.0;
 constexpr double ARROW_OVERHANG = 6.0;  // how far an axis runs past the plot box
 constexpr double ARROW_TIP = 9.0;       // where its arrowhead's tip lies past the box
 constexpr double ARROW_BASE = 1.0;      // where the arrowhead's base lies past the box
@@ -198,6 +199,18 @@ void write_svg(std::ostream& out, const Figure& figure) {
         out << "<circle cx=\"" << px(centre.x) << "\" cy=\"" << px(centre.y) << "\" r=\"" << px(MARKER_RADIUS)
             << "\"/>\n";
     out << "</g>\n";
+
+    // Dots on the curves, in the curves' colours.
+    for (const Curve& curve : figure.curves) {
+        if (curve.dots.empty()) continue;
+        out << "<g fill=\"" << xml_text(curve.stroke.colour) << "\" clip-path=\"url(#plot-box)\">\n";
+        for (const DataPoint& dot : curve.dots) {
+            const DataPoint centre = layout.pixel(dot);
+            out << "<circle cx=\"" << px(centre.x) << "\" cy=\"" << px(centre.y) << "\" r=\"" << px(DOT_RADIUS)
+                << "\"/>\n";
+        }
+        out << "</g>\n";
+    }
 
     // Legend samples, then every text.
     out << "<g fill=\"none\" stroke-linecap=\"round\">\n";

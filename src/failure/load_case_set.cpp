@@ -36,6 +36,7 @@ model::ProgressiveSummary kept(const model::ProgressiveResult& sequence, EventSt
     summary.ending = sequence.ending;
     summary.first_fibre_factor = sequence.first_fibre_factor;
     summary.last_ply_factor = sequence.last_ply_factor;
+    summary.initial = sequence.initial;
     summary.first_event = store.events.size();
     summary.event_count = static_cast<std::size_t>(sequence.event_count);
     const std::size_t failures_before = store.failures.size();

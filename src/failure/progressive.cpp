@@ -112,6 +112,7 @@ model::ProgressiveResult progressive_failure(const model::AnalysisCase& analysis
     model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis, moduli);
     const double intact_compliance = compliance_along(load, stiffness.abd_inverse);
     const double compliance_limit = intact_compliance / std::sqrt(static_cast<double>(settings.degradation));
+    result.initial = strains_at(0.0f, load, stiffness);
     float applied = 0.0f;
 
     while (true) {

@@ -65,6 +65,9 @@ struct ProgressiveResult {
     float first_ply_factor = NO_FAILURE_FACTOR;    // the first event's factor: first-ply failure
     float first_fibre_factor = NO_FAILURE_FACTOR;  // the first event with a fibre failure
     float last_ply_factor = NO_FAILURE_FACTOR;     // the final event's factor
+    // The intact laminate's midplane strains and curvatures under the
+    // temperature and moisture change alone, where the load starts.
+    StrainVector initial;
     int event_count = 0;
     OneBased<ProgressiveEvent, MAX_EVENTS> events;
     int failure_count = 0;

@@ -55,6 +55,7 @@ struct ProgressiveSummary {
     ProgressiveResult::Ending ending = ProgressiveResult::Ending::no_further_failure;
     float first_fibre_factor = NO_FAILURE_FACTOR;
     float last_ply_factor = NO_FAILURE_FACTOR;
+    StrainVector initial;  // the strains at no load (see ProgressiveResult)
     std::size_t first_event = 0;  // into LoadCaseOutcomes::events
     std::size_t event_count = 0;
 };

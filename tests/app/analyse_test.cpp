@@ -4,9 +4,12 @@
 
 #include "report/result_document.hpp"
 #include "support/program_runner.hpp"
+#include "support/rendering.hpp"
+#include "support/xml_check.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -272,6 +275,42 @@ TEST(Analyse, BadInputEndsWithAMessageAndWritesNothing) {
         EXPECT_EQ(names_after, names_before);
         EXPECT_EQ(read_file(folder / "case.results.csv"), "name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy\nx,1,0,0,0,0,0\n");
     }
+}
+
+// Each load case followed to the last ply gets its load-strain picture and
+// each laminate its envelope picture, in a folder beside the results; the
+// pictures an earlier run drew for a load case since dropped go, the user's
+// own files stay, and every picture renders.
+TEST(Analyse, DrawsThePicturesOfTheProgressiveCases) {
+    const fs::path folder = make_scratch_folder("analyse-pictures");
+    std::string text = CASE;
+    text.replace(text.find("ultimate_factor = 1.5\n"), 22, "ultimate_factor = 1.5\nprogressive = true\n");
+    text += "\n[[load_cases]]\nname = \"bend/twist\"\nMxx = 20\nMxy = 5\nprogressive = true\n"
+            "\n[last_ply_envelope]\nresultants = [\"Nxx\", \"Nxy\"]\ndirections = 37\n";
+    write_file(folder / "plate.toml", text);
+    const fs::path pictures = folder / "plate.pictures";
+    fs::create_directory(pictures);
+    write_file(pictures / "load-strain.quasi.dropped.svg", "<svg/>");
+    write_file(pictures / "notes.txt", "mine");
+
+    const testing::ProgramRun run = run_in(folder, "analyse plate.toml");
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_NE(run.out.find("pictures: 3 pictures in ./plate.pictures"), std::string::npos) << run.out;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(pictures)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"last-ply-envelope.quasi.svg", "load-strain.quasi.bend_twist.svg",
+                                               "load-strain.quasi.tension.svg", "notes.txt"}));
+    EXPECT_EQ(read_file(pictures / "notes.txt"), "mine");
+    for (const std::string& name : names) {
+        if (!name.ends_with(".svg")) continue;
+        SCOPED_TRACE(name);
+        const std::string svg = read_file(pictures / name);
+        EXPECT_EQ(testing::xml_problem(svg), "");
+        EXPECT_EQ(testing::render_svg(pictures / name, folder / "picture.png"), "");
+    }
+    // Bending alone is drawn by its equivalents at the faces.
+    EXPECT_NE(read_file(pictures / "load-strain.quasi.bend_twist.svg").find("6M/H²"), std::string::npos);
 }
 
 TEST(Analyse, HelpDocumentsBothRoutes) {

@@ -126,7 +126,7 @@ inline std::vector<Named> figures() {
         f.title = {{{"Nothing to draw", false}}};
         f.x_name = "Nxx";
         f.y_name = "Mxy";
-        f.curves = {Curve{"no envelope, it cannot be analysed", {"#000000", ""}, false, false, {}}};
+        f.curves = {Curve{"no envelope, it cannot be analysed", {"#000000", ""}, false, false, {}, {}}};
         all.push_back({"no data", f});
     }
     return all;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "drawing/figure.hpp"
+#include "report/study_report.hpp"
+
+#include <cstddef>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora::report {
+
+// The folder the pictures of a case file "NAME.toml" go to: "NAME.pictures".
+std::string study_picture_folder(std::string_view case_file_stem);
+
+// One picture of a study: its file name in the picture folder and what it
+// shows, a laminate's load-strain curves under one load case (`load_case`)
+// or the laminate's first-ply and last-ply envelopes (no `load_case`).
+struct StudyPicture {
+    std::string file_name;
+    std::size_t laminate = 0;
+    std::optional<std::size_t> load_case;
+};
+
+// The pictures a study draws, laminate by laminate: for each load case
+// followed to the last ply "load-strain.LAMINATE.CASE.svg", then, when the
+// case file asks for the envelope, "last-ply-envelope.LAMINATE.svg". Names
+// keep letters, digits, '-', '_' and '.', any other character becoming '_';
+// a name that comes out the same as an earlier one gets "-2", "-3", ...
+std::vector<StudyPicture> study_pictures(const StudyReport& report);
+
+// The load along a load case, as the load-strain curve measures it: with an
+// in-plane part N = (Nxx, Nyy, Nxy), the average stress factor |N| / H and
+// the midplane strain work-conjugate to the unit direction of N,
+// (Nxx exx + Nyy eyy + Nxy gxy) / |N|; with moments alone, their bending
+// equivalents at the laminate's faces, 6 factor |M| / H^2 and
+// (H / 2) (Mxx kxx + Myy kyy + Mxy kxy) / |M|.
+struct LoadMeasure {
+    bool in_plane = true;
+    double magnitude = 0.0;  // |N| or |M|
+    double thickness = 0.0;  // H
+
+    double stress(float factor) const;
+    double strain(const model::StrainVector& strains, const model::LoadVector& load) const;
+};
+LoadMeasure load_measure(const model::LoadVector& load, float thickness);
+
+// The figure of a picture: the load-strain curves of every criterion of the
+// study overlaid, from the strains of the temperature and moisture change
+// alone to the last event, each event a dot at its factor before the plies
+// are degraded and a step to the strains after it (none after the last); or the first-ply and last-ply envelopes of the envelope's
+// criterion, a direction without a failure load leaving a gap.
+drawing::Figure study_figure(const StudyReport& report, const StudyPicture& picture);
+
+// The picture as an SVG document.
+void write_study_picture(std::ostream& out, const StudyReport& report, const StudyPicture& picture);
+
+}  // namespace velmora::report
