@@ -25,7 +25,9 @@ constexpr const char* DESCRIPTION =
     "\n"
     "'velmora analyse CASE.toml' checks the laminates of a case file against its load cases under\n"
     "every criterion it names, without questions: reserve factors and margins of safety on the\n"
-    "console and in CASE.results.csv and CASE.results.json.\n";
+    "console and in CASE.results.csv and CASE.results.json. Load cases followed to the last ply\n"
+    "add CASE.events.csv and load-strain pictures in CASE.pictures/; a last-ply envelope adds\n"
+    "CASE.last-ply-envelope.csv and its pictures there.\n";
 
 constexpr const char* OPTIONS =
     "\n"
