@@ -137,7 +137,8 @@ TEST(LoadCaseSet, NamesTheFirstLoadCaseWhoseStressesAreNotFinite) {
     cases[1700].loads[4] = 3e38f;
     failure::WorkPool pool(2);
     try {
-        failure::load_case_outcomes(analysis, mechanics::laminate_stiffness(analysis), cases, ALL, {}, pool).results;
+        static_cast<void>(
+            failure::load_case_outcomes(analysis, mechanics::laminate_stiffness(analysis), cases, ALL, {}, pool));
         ADD_FAILURE() << "analysed";
     } catch (const model::UnanalysableCase& error) {
         EXPECT_NE(std::string(error.what()).find("load case \"case 1500\""), std::string::npos) << error.what();
