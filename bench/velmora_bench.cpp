@@ -10,8 +10,12 @@
 //   Envelop.svg, Answer.txt,
 //   Answer.json
 //   whole program / mode            app::run_program on scripted answers and the example data
-//                                   files, in a scratch folder under the temporary folder
-//                                   (TMPDIR), result and data files written to disk
+//                                   files, each run in a fresh folder under the temporary
+//                                   folder (TMPDIR), result files written to disk
+//   whole process / mode            the same answers piped into the velmora program started as
+//                                   a new process, in a fresh folder: start to exit
+//   empty process                   /bin/true started and waited for the same way: the floor
+//                                   under the whole-process figures
 //   load cases / count              the analysis of many load cases on 60 plies, all three
 //                                   criteria, on every processor (without output)
 //   analyse / count                 app::run_analyse on a case file whose load cases come from
@@ -54,7 +58,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <fstream>
 #include <new>
 #include <random>
@@ -173,6 +182,12 @@ private:
 // ---------------------------------------------------------------------------
 // Computations.
 
+// The pool of the whole program, started once, outside the analyses.
+failure::WorkPool& work_pool() {
+    static failure::WorkPool pool;
+    return pool;
+}
+
 void stiffness_pipeline(benchmark::State& state) {
     const model::AnalysisCase analysis = quasi_isotropic(model::MAX_PLIES, model::FailureCriterion::tsai_wu);
     const AllocationCount allocations;
@@ -227,15 +242,17 @@ BENCHMARK(envelope_direction)->Arg(4)->Arg(15)->Arg(30)->Arg(60)->Complexity(ben
 void envelope(benchmark::State& state) {
     const model::AnalysisCase analysis = quasi_isotropic(model::MAX_PLIES, criterion_of(state));
     const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
+    failure::WorkPool& pool = work_pool();
     const AllocationCount allocations;
     for (auto _ : state) {
-        const model::EnvelopeResult envelope = failure::failure_envelope(analysis, stiffness);
+        const model::EnvelopeResult envelope = failure::failure_envelope(analysis, stiffness, pool);
         benchmark::DoNotOptimize(envelope);
     }
     allocations.report(state);
 }
 BENCHMARK(envelope)
     ->ArgName("criterion")
+    ->UseRealTime()
     ->Arg(model::FailureCriterion::maximum_stress.number)
     ->Arg(model::FailureCriterion::tsai_hill.number)
     ->Arg(model::FailureCriterion::tsai_wu.number)
@@ -244,15 +261,16 @@ BENCHMARK(envelope)
 void envelopes_of_every_criterion(benchmark::State& state) {
     const model::AnalysisCase analysis = quasi_isotropic(model::MAX_PLIES, model::FailureCriterion::tsai_wu);
     const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
-    const model::EnvelopeResult chosen = failure::failure_envelope(analysis, stiffness);
+    failure::WorkPool& pool = work_pool();
+    const model::EnvelopeResult chosen = failure::failure_envelope(analysis, stiffness, pool);
     const AllocationCount allocations;
     for (auto _ : state) {
-        const auto envelopes = failure::envelopes_of_every_criterion(analysis, stiffness, chosen);
+        const auto envelopes = failure::envelopes_of_every_criterion(analysis, stiffness, chosen, pool);
         benchmark::DoNotOptimize(envelopes);
     }
     allocations.report(state);
 }
-BENCHMARK(envelopes_of_every_criterion)->Unit(benchmark::kMillisecond);
+BENCHMARK(envelopes_of_every_criterion)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void first_ply_failure(benchmark::State& state) {
     model::AnalysisCase analysis = quasi_isotropic(model::MAX_PLIES, model::FailureCriterion::tsai_wu);
@@ -350,41 +368,112 @@ BENCHMARK(answer_json)->Name("Answer.json");
 // ---------------------------------------------------------------------------
 // Whole runs of the program on the example data files.
 
-// A scratch folder holding the example data files; the runs rewrite them
-// with the same content, so every iteration starts alike.
-std::filesystem::path example_folder() {
-    static const std::filesystem::path folder = [] {
+// A fresh scratch folder under the temporary folder holding the example data
+// files, made for one run and removed after it.
+class FreshFolder {
+public:
+    FreshFolder() {
         namespace fs = std::filesystem;
-        const fs::path path = fs::temp_directory_path() / "velmora-bench";
-        fs::remove_all(path);
-        fs::create_directories(path);
+        static int made = 0;
+        path_ = fs::temp_directory_path() / ("velmora-bench-run-" + std::to_string(::getpid()) + "-" +
+                                             std::to_string(++made));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
         for (const char* name : {"PROPERTY", "FSTRS.DAT", "LAMINATE"})
-            fs::copy_file(fs::path(VELMORA_EXAMPLES_DIR) / name, path / name);
-        return path;
-    }();
-    return folder;
-}
+            fs::copy_file(fs::path(VELMORA_EXAMPLES_DIR) / name, path_ / name);
+    }
+    ~FreshFolder() { std::filesystem::remove_all(path_); }
+    FreshFolder(const FreshFolder&) = delete;
+    FreshFolder& operator=(const FreshFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 // The README's sessions: Nxx alone, or the Nxx-Mxx envelope, by Tsai-Wu.
 const char* const MODE_1_ANSWERS = "1\ny\ny\ny\ny\ny\ny\n1 0 0 0 0 0\ny\n177\n21\n0.5\ny\n3\n\n";
 const char* const MODE_2_ANSWERS = "2\ny\ny\ny\ny\ny\ny\n1\n4\n177\n21\n0.5\ny\n3\n\n";
 
+// app::run_program in this process, with the pool started once for all runs;
+// each run in a fresh folder, made and removed outside the timing.
 void whole_program(benchmark::State& state) {
-    const std::filesystem::path folder = example_folder();
     const char* answers = state.range(0) == 1 ? MODE_1_ANSWERS : MODE_2_ANSWERS;
-    const AllocationCount allocations;
+    long long run_allocations = 0;  // those of the runs alone, not of making the folders
     for (auto _ : state) {
+        state.PauseTiming();
+        auto folder = std::make_unique<FreshFolder>();
         std::istringstream in(answers);
         std::ostringstream out;
         std::ostringstream err;
         text::Console console{in, out, err};
-        const int status = app::run_program(console, folder);
+        const long long before = heap_allocations.load(std::memory_order_relaxed);
+        state.ResumeTiming();
+        const int status = app::run_program(console, folder->path(), work_pool());
+        state.PauseTiming();
+        run_allocations += heap_allocations.load(std::memory_order_relaxed) - before;
         if (status != 0) state.SkipWithError("the run did not end normally");
-        benchmark::DoNotOptimize(status);
+        folder.reset();
+        state.ResumeTiming();
     }
-    allocations.report(state);
+    state.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(run_allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(whole_program)->ArgName("mode")->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The program as a user starts it: a new process, its answers on a pipe, its
+// console to /dev/null, in a fresh folder made and removed outside the timing.
+// The time runs from the start of the process to the end of its wait.
+int run_process(const char* program, const std::filesystem::path& folder, const char* answers) {
+    int pipe_ends[2];
+    if (::pipe(pipe_ends) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipe_ends[0], 0);
+        ::close(pipe_ends[0]);
+        ::close(pipe_ends[1]);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        if (::chdir(folder.c_str()) != 0) ::_exit(127);
+        ::execl(program, program, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(pipe_ends[0]);
+    const std::size_t size = std::strlen(answers);
+    const ssize_t written = ::write(pipe_ends[1], answers, size);
+    ::close(pipe_ends[1]);
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    if (written != static_cast<ssize_t>(size)) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void whole_process(benchmark::State& state) {
+    const char* answers = state.range(0) == 1 ? MODE_1_ANSWERS : MODE_2_ANSWERS;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto folder = std::make_unique<FreshFolder>();
+        state.ResumeTiming();
+        const int status = run_process(VELMORA_EXECUTABLE, folder->path(), answers);
+        state.PauseTiming();
+        if (status != 0) state.SkipWithError("the program did not end normally");
+        folder.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(whole_process)->ArgName("mode")->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The floor under the whole-process figures: a process that does nothing
+// (/bin/true), started and waited for the same way.
+void empty_process(benchmark::State& state) {
+    const FreshFolder folder;
+    for (auto _ : state) {
+        const int status = run_process("/bin/true", folder.path(), "");
+        if (status != 0) state.SkipWithError("/bin/true did not end normally");
+    }
+}
+BENCHMARK(empty_process)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------------------
 // Many load cases.
@@ -401,12 +490,6 @@ std::vector<model::LoadCase> many_load_cases(std::size_t count) {
         cases[i].loads = {{n(random), n(random) / 4, n(random) / 6, m(random), m(random) / 2, m(random) / 4}};
     }
     return cases;
-}
-
-// The pool of the whole program, started once, outside the analyses.
-failure::WorkPool& work_pool() {
-    static failure::WorkPool pool;
-    return pool;
 }
 
 void load_case_analysis(benchmark::State& state) {

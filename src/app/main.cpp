@@ -7,11 +7,10 @@
 int main(int argc, char** argv) {
     velmora::app::install_signal_handlers();
     const velmora::app::CommandLine command_line = velmora::app::parse_command_line(argc, argv, std::cout, std::cerr);
-    if (command_line.analyse) {
-        velmora::failure::WorkPool pool;
-        return velmora::app::run_analyse(*command_line.analyse, std::cout, std::cerr, pool);
-    }
-    if (!command_line.folder) return command_line.exit_status;
+    if (!command_line.analyse && !command_line.folder) return command_line.exit_status;
+    // The threads that share out the analyses, started once before any.
+    velmora::failure::WorkPool pool;
+    if (command_line.analyse) return velmora::app::run_analyse(*command_line.analyse, std::cout, std::cerr, pool);
     velmora::text::Console console{std::cin, std::cout, std::cerr};
-    return velmora::app::run_program(console, *command_line.folder);
+    return velmora::app::run_program(console, *command_line.folder, pool);
 }

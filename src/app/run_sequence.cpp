@@ -65,8 +65,9 @@ void run_unit_loads(text::Console& console, const std::filesystem::path& folder,
 // criterion ("Envelop.csv", "Envelop.svg"), then the closing lines. When the
 // residual stresses alone fail the laminate none of the files is written.
 void run_envelope(text::Console& console, const std::filesystem::path& folder,
-                  const model::AnalysisCase& analysis, const model::LaminateStiffness& stiffness) {
-    const model::EnvelopeResult envelope = failure::failure_envelope(analysis, stiffness);
+                  const model::AnalysisCase& analysis, const model::LaminateStiffness& stiffness,
+                  failure::WorkPool& pool) {
+    const model::EnvelopeResult envelope = failure::failure_envelope(analysis, stiffness, pool);
     switch (envelope.status) {
     case model::EnvelopeResult::Status::residual_failure:
         report::write_residual_failure(console.out, analysis.criterion);
@@ -79,7 +80,7 @@ void run_envelope(text::Console& console, const std::filesystem::path& folder,
         report::write_envelope_file(out, analysis, envelope);
     });
     const report::EnvelopeTable table = report::envelope_table(
-        analysis.envelope, failure::envelopes_of_every_criterion(analysis, stiffness, envelope));
+        analysis.envelope, failure::envelopes_of_every_criterion(analysis, stiffness, envelope, pool));
     report::write_result_file(folder / report::ENVELOPE_TABLE_FILE_NAME,
                               [&](std::ostream& out) { report::write_envelope_table(out, table); });
     report::write_result_file(folder / report::ENVELOPE_PICTURE_FILE_NAME, [&](std::ostream& out) {
@@ -110,7 +111,7 @@ std::string folder_name(const std::filesystem::path& folder) {
 
 }  // namespace
 
-int run_program(text::Console& streams, const std::filesystem::path& folder) {
+int run_program(text::Console& streams, const std::filesystem::path& folder, failure::WorkPool& pool) {
     // Warnings on the way name the program too.
     text::Console console{streams.in, streams.out, streams.err, PROGRAM};
     // One run at a time in a folder, from before the first data file is read
@@ -127,7 +128,7 @@ int run_program(text::Console& streams, const std::filesystem::path& folder) {
         const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
         switch (analysis.mode) {
         case model::AnalysisMode::unit_loads: run_unit_loads(console, folder, analysis, stiffness); break;
-        case model::AnalysisMode::failure_envelope: run_envelope(console, folder, analysis, stiffness); break;
+        case model::AnalysisMode::failure_envelope: run_envelope(console, folder, analysis, stiffness, pool); break;
         }
     } catch (const model::Error& error) {
         console.out.flush();
@@ -138,6 +139,11 @@ int run_program(text::Console& streams, const std::filesystem::path& folder) {
     if (!console_written(console)) return 1;
     text::pause_for_enter(console);
     return console_written(console) ? 0 : 1;
+}
+
+int run_program(text::Console& console, const std::filesystem::path& folder) {
+    failure::WorkPool pool;
+    return run_program(console, folder, pool);
 }
 
 }  // namespace velmora::app

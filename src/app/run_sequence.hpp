@@ -1,5 +1,6 @@
 #pragma once
 
+#include "failure/work_pool.hpp"
 #include "text/console.hpp"
 
 #include <filesystem>
@@ -12,7 +13,11 @@ namespace velmora::app {
 // ending (a residual failure included), otherwise the status of the error
 // that ended the run (1 when the input failed, the laminate stiffness could
 // not be inverted or a result file could not be written), whose message is
-// then the last line on standard error.
+// then the last line on standard error. The envelopes are shared out over the
+// threads of `pool`, started before the run.
+int run_program(text::Console& console, const std::filesystem::path& folder, failure::WorkPool& pool);
+
+// The same with a pool of its own, one thread per processor.
 int run_program(text::Console& console, const std::filesystem::path& folder);
 
 }  // namespace velmora::app

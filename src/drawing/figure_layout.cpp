@@ -218,13 +218,40 @@ bool crosses(const DataPoint& a, const DataPoint& b, const Box& box) {
     return true;
 }
 
-// How many segments of the figure's curves pass through the box.
-std::size_t curve_crossings(const Figure& figure, const FigureLayout& layout, const Box& box) {
-    std::size_t count = 0;
+// The figure's curves in pixels, piece by piece, each point converted once.
+std::vector<std::vector<DataPoint>> pixel_pieces(const Figure& figure, const FigureLayout& layout) {
+    std::vector<std::vector<DataPoint>> pieces;
     for (const Curve& curve : figure.curves) {
         for (const std::vector<DataPoint>& piece : curve.pieces) {
-            for (std::size_t i = 0; i + 1 < piece.size(); ++i)
-                if (crosses(layout.pixel(piece[i]), layout.pixel(piece[i + 1]), box)) ++count;
+            std::vector<DataPoint>& pixels = pieces.emplace_back();
+            pixels.reserve(piece.size());
+            for (const DataPoint& point : piece) pixels.push_back(layout.pixel(point));
+        }
+    }
+    return pieces;
+}
+
+// How many segments of `pieces` pass through the box, counted no further than
+// `enough`: a count that reaches it is as good as any larger one. A segment
+// whose ends both lie more than a pixel beyond the same edge of the box is
+// passed over without the exact test, which could only say the same: the
+// pixel keeps the test's rounding (a segment ending a hair's breadth from
+// the edge) out of the question.
+std::size_t curve_crossings(const std::vector<std::vector<DataPoint>>& pieces, const Box& box, std::size_t enough) {
+    constexpr double SURE_MISS = 1.0;
+    const double left = box.left - SURE_MISS;
+    const double right = box.right() + SURE_MISS;
+    const double top = box.top - SURE_MISS;
+    const double bottom = box.bottom() + SURE_MISS;
+    std::size_t count = 0;
+    for (const std::vector<DataPoint>& piece : pieces) {
+        for (std::size_t i = 0; i + 1 < piece.size(); ++i) {
+            const DataPoint& a = piece[i];
+            const DataPoint& b = piece[i + 1];
+            if ((a.x < left && b.x < left) || (a.x > right && b.x > right) || (a.y < top && b.y < top) ||
+                (a.y > bottom && b.y > bottom))
+                continue;
+            if (crosses(a, b, box) && ++count >= enough) return count;
         }
     }
     return count;
@@ -321,6 +348,8 @@ void place_marker_labels(const Figure& figure, FigureLayout& layout) {
     std::vector<Box> taken;
     for (const Marker& marker : figure.markers) layout.marker_centres.push_back(layout.pixel(marker.at));
     for (const DataPoint& centre : layout.marker_centres) taken.push_back(marker_box(centre));
+    if (figure.markers.empty()) return;
+    const std::vector<std::vector<DataPoint>> pieces = pixel_pieces(figure, layout);
     for (std::size_t m = 0; m < figure.markers.size(); ++m) {
         const std::vector<PlacedText> candidates = marker_candidates(figure.markers[m], layout.marker_centres[m]);
         const PlacedText* chosen = &candidates.front();
@@ -330,7 +359,7 @@ void place_marker_labels(const Figure& figure, FigureLayout& layout) {
                               std::none_of(taken.begin(), taken.end(),
                                            [&](const Box& box) { return box.overlaps(candidate.box); });
             if (!free) continue;
-            const std::size_t crossings = curve_crossings(figure, layout, candidate.box);
+            const std::size_t crossings = curve_crossings(pieces, candidate.box, fewest_crossings);
             if (crossings < fewest_crossings) {
                 fewest_crossings = crossings;
                 chosen = &candidate;

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace velmora::drawing {
 
@@ -23,15 +24,22 @@ constexpr double ARROW_TIP = 9.0;       // where its arrowhead's tip lies past t
 constexpr double ARROW_BASE = 1.0;      // where the arrowhead's base lies past the box
 constexpr double ARROW_HALF_WIDTH = 4.0;
 
-// A pixel coordinate with at most two decimals, the same in every locale.
+// A pixel coordinate with at most two decimals, the same in every locale,
+// written into `text` (32 characters); returns its end.
+char* put_px(char* text, double value) {
+    char* end = std::to_chars(text, text + 32, value, std::chars_format::fixed, 2).ptr;
+    while (end[-1] == '0') --end;
+    if (end[-1] == '.') --end;
+    if (end - text == 2 && text[0] == '-' && text[1] == '0') {
+        text[0] = '0';
+        end = text + 1;
+    }
+    return end;
+}
+
 std::string px(double value) {
     char text[32];
-    const std::to_chars_result end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
-    std::string s(text, end.ptr);
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-    if (s == "-0") s = "0";
-    return s;
+    return std::string(text, put_px(text, value));
 }
 
 // A thin line's position on the middle of a pixel, so that it is drawn
@@ -88,13 +96,23 @@ void write_stroke(std::ostream& out, const Curve& curve) {
 void write_curve(std::ostream& out, const FigureLayout& layout, const Curve& curve) {
     std::string path;
     for (const std::vector<DataPoint>& piece : curve.pieces) {
-        std::string last;
+        path.reserve(path.size() + 16 * piece.size() + 4);
+        // "x y" of this point and the last one written.
+        char point[80];
+        char last[80];
+        std::size_t last_size = 0;
         for (std::size_t i = 0; i < piece.size(); ++i) {
             const DataPoint p = layout.pixel(piece[i]);
-            const std::string point = px(p.x) + ' ' + px(p.y);
-            if (i > 0 && point == last) continue;  // the same pixel again adds nothing
-            path += (i == 0 ? (path.empty() ? "M" : " M") : " L") + point;
-            last = point;
+            char* end = put_px(point, p.x);
+            *end++ = ' ';
+            end = put_px(end, p.y);
+            const auto size = static_cast<std::size_t>(end - point);
+            // The same pixel again adds nothing.
+            if (i > 0 && size == last_size && std::memcmp(point, last, size) == 0) continue;
+            path += i == 0 ? (path.empty() ? "M" : " M") : " L";
+            path.append(point, size);
+            std::memcpy(last, point, size);
+            last_size = size;
         }
         if (curve.closed) path += " Z";
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "criteria/criteria_table.hpp"
+#include "failure/work_pool.hpp"
 #include "model/analysis_case.hpp"
 #include "model/criterion_envelope.hpp"
 #include "model/stiffness.hpp"
@@ -16,6 +17,12 @@ using CriteriaEnvelopes = std::array<model::CriterionEnvelope, criteria::CRITERI
 // others in their numbering order, each run with the same laminate, loads and
 // environment. Another criterion without an envelope (residual failure on a
 // half-axis, or unanalysable) is a value like any other; it never ends the run.
+// Each envelope's directions are shared out over the threads of `pool`.
+CriteriaEnvelopes envelopes_of_every_criterion(const model::AnalysisCase& analysis,
+                                               const model::LaminateStiffness& stiffness,
+                                               const model::EnvelopeResult& chosen, WorkPool& pool);
+
+// The same on the calling thread alone.
 CriteriaEnvelopes envelopes_of_every_criterion(const model::AnalysisCase& analysis,
                                                const model::LaminateStiffness& stiffness,
                                                const model::EnvelopeResult& chosen);

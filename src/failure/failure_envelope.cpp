@@ -129,10 +129,16 @@ std::string cause_of(Trouble trouble, const Direction& direction) {
     return "no ply fails " + describe(direction) + ", whatever the load factor";
 }
 
+// What one thread needs of its own to judge a direction.
+struct DirectionScratch {
+    mechanics::FaceStresses12 stresses;
+    criteria::FaceResultLanes faces;
+};
+
 // The criterion in one load direction: `first_load` and `second_load` on the
 // two chosen resultants, the others zero, on top of the residual stresses.
 // The stresses are face_stress's and the criterion's kernel judges them, with
-// what the directions share formed once.
+// what the directions share formed once; each thread brings its own scratch.
 class DirectionRun {
 public:
     DirectionRun(const model::AnalysisCase& analysis, model::FailureCriterion criterion,
@@ -142,15 +148,16 @@ public:
           recovery_(mechanics::ply_stress_recovery(analysis.layup, stiffness, mechanics::NO_HYGROTHERMAL_LOADING)),
           criterion_(criterion, analysis.layup, analysis.strengths, residual_12) {}
 
-    DirectionResult operator()(float first_load, float second_load) {
+    DirectionResult operator()(float first_load, float second_load, DirectionScratch& scratch) const {
         model::LoadVector loads{};
         loads[analysis_.envelope.first] = first_load;
         loads[analysis_.envelope.second] = second_load;
         const mechanics::HygrothermalLoading& none = mechanics::NO_HYGROTHERMAL_LOADING;
         const model::StrainVector midplane = mechanics::midplane_strains(
             loads, none.thermal_resultants, none.moisture_resultants, stiffness_.abd_inverse);
-        if (!mechanics::face_stresses_12(recovery_, midplane, stresses_)) return {{}, Trouble::stresses_not_finite};
-        const CriterionResult result = criterion_.judge(stresses_, faces_);
+        if (!mechanics::face_stresses_12(recovery_, midplane, scratch.stresses))
+            return {{}, Trouble::stresses_not_finite};
+        const CriterionResult result = criterion_.judge(scratch.stresses, scratch.faces);
         if (result.outcome == CriterionResult::Outcome::no_failure) return {result, Trouble::no_ply_fails};
         return {result, Trouble::none};
     }
@@ -160,9 +167,53 @@ private:
     const model::LaminateStiffness& stiffness_;
     const mechanics::PlyStressRecovery recovery_;
     const criteria::PreparedCriterion criterion_;
-    mechanics::FaceStresses12 stresses_;
-    criteria::FaceResultLanes faces_;
 };
+
+// The loads of every envelope point, from the walk along the diamond's edges.
+// The walk depends on the four half-axis factors alone, never on what a
+// direction finds, so it is taken whole before any direction is judged.
+struct Walk {
+    float first_load[model::ENVELOPE_POINTS + 1];
+    float second_load[model::ENVELOPE_POINTS + 1];
+    // The last point with a direction: the walk ends early when its position
+    // stays at the origin (both half-axes of an edge fail at zero load).
+    int last_point = model::ENVELOPE_POINTS;
+    const Edge* stuck_edge = nullptr;  // the edge where it did
+};
+
+void take_walk(const AxisFactors& axis, Walk& walk_loads) {
+    // Every walk value is held in single precision after each assignment.
+    float direction_angle = 0.0f;
+    WalkPosition walk{};
+    int k = 1;
+    for (const Edge& e : EDGES) {
+        const float step_x = edge_step(axis.*e.x_span);
+        const float step_y = edge_step(axis.*e.y_span);
+        const int first_point = k;
+        for (; k <= e.last_point; ++k) {
+            walk_loads.first_load[k] = load_of(std::cos(direction_angle), e.first_load);
+            walk_loads.second_load[k] = load_of(std::sin(direction_angle), e.second_load);
+
+            // The next direction aims at the next position of the walk (after
+            // the last point too; that position is not used).
+            const WalkPosition from = k == first_point ? e.start(axis) : walk;
+            walk.x = rounded(static_cast<double>(from.x) + e.dx * static_cast<double>(step_x));
+            walk.y = rounded(static_cast<double>(from.y) + e.dy * static_cast<double>(step_y));
+            const float radius = rounded(std::sqrt(static_cast<double>(walk.x) * static_cast<double>(walk.x) +
+                                                   static_cast<double>(walk.y) * static_cast<double>(walk.y)));
+            if (radius == 0.0f && k < model::ENVELOPE_POINTS) {
+                walk_loads.last_point = k;
+                walk_loads.stuck_edge = &e;
+                return;
+            }
+            if (walk.y > radius) walk.y = radius;
+            direction_angle = e.angle_of(std::asin(rounded(static_cast<double>(walk.y) / static_cast<double>(radius))));
+        }
+    }
+}
+
+// Directions are shared out between the threads in runs of this many.
+constexpr std::size_t DIRECTIONS_PER_RANGE = 64;
 
 model::EnvelopeResult unanalysable(std::string cause) {
     model::EnvelopeResult envelope{};
@@ -174,13 +225,13 @@ model::EnvelopeResult unanalysable(std::string cause) {
 }  // namespace
 
 model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis, model::FailureCriterion criterion,
-                                       const model::LaminateStiffness& stiffness) {
+                                       const model::LaminateStiffness& stiffness, WorkPool& pool) {
     if (auto cause = tsai_wu_strength_cause(analysis, criterion)) return unanalysable(std::move(*cause));
     const model::LaminateResponse residual = mechanics::laminate_response(
         analysis.layup, stiffness, model::LoadVector{}, mechanics::hygrothermal_loading(analysis.environment, stiffness));
     if (!detail::all_finite(residual, analysis.layup.ply_count))
         return unanalysable("the stresses of the temperature and moisture change are not finite");
-    DirectionRun run(analysis, criterion, stiffness, residual.stresses_12);
+    const DirectionRun run(analysis, criterion, stiffness, residual.stresses_12);
 
     model::EnvelopeResult envelope{};
 
@@ -194,10 +245,11 @@ model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis, mode
                                      {true, -1.0f, &AxisFactors::first_minus},
                                      {false, 1.0f, &AxisFactors::second_plus},
                                      {false, -1.0f, &AxisFactors::second_minus}};
+    DirectionScratch scratch;
     for (const AxisRun& axis_run : AXIS_RUNS) {
         const int resultant = axis_run.on_first ? analysis.envelope.first : analysis.envelope.second;
         const DirectionResult direction =
-            run(axis_run.on_first ? axis_run.load : 0.0f, axis_run.on_first ? 0.0f : axis_run.load);
+            run(axis_run.on_first ? axis_run.load : 0.0f, axis_run.on_first ? 0.0f : axis_run.load, scratch);
         if (direction.trouble != Trouble::none)
             return unanalysable(cause_of(direction.trouble, Direction{0, resultant, axis_run.load}));
         if (direction.result.outcome == CriterionResult::Outcome::residual_failure) {
@@ -207,24 +259,30 @@ model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis, mode
         envelope.axis.*axis_run.factor = direction.result.factor;
     }
 
-    // Every walk value is held in single precision after each assignment.
-    float direction_angle = 0.0f;
-    WalkPosition walk{};
-    int k = 1;
-    for (const Edge& e : EDGES) {
-        const float step_x = edge_step(envelope.axis.*e.x_span);
-        const float step_y = edge_step(envelope.axis.*e.y_span);
-        const int first_point = k;
-        for (; k <= e.last_point; ++k) {
-            const float first_load = load_of(std::cos(direction_angle), e.first_load);
-            const float second_load = load_of(std::sin(direction_angle), e.second_load);
+    Walk walk;
+    take_walk(envelope.axis, walk);
 
-            // Whatever the criterion returns is recorded, a residual failure too:
-            // its point holds the smallest failure load found before the face
-            // that stopped the run.
-            const DirectionResult direction = run(first_load, second_load);
-            if (direction.trouble != Trouble::none)
-                return unanalysable(cause_of(direction.trouble, Direction{k, 0, 0.0f}));
+    // Each direction on whichever thread takes it, its point and what keeps
+    // it from being analysed in places of its own; the first trouble in
+    // point order is the one reported, as if they had run one by one.
+    enum class PointTrouble : unsigned char { none, stresses_not_finite, no_ply_fails, loads_not_finite };
+    PointTrouble troubles[model::ENVELOPE_POINTS + 1];
+    pool.for_each_range(static_cast<std::size_t>(walk.last_point), DIRECTIONS_PER_RANGE,
+                        [&](std::size_t begin, std::size_t end, unsigned) {
+        DirectionScratch own;
+        for (std::size_t index = begin; index < end; ++index) {
+            const int k = static_cast<int>(index) + 1;
+            const float first_load = walk.first_load[k];
+            const float second_load = walk.second_load[k];
+            // Whatever the criterion returns is recorded, a residual failure
+            // too: its point holds the smallest failure load found before the
+            // face that stopped the run.
+            const DirectionResult direction = run(first_load, second_load, own);
+            if (direction.trouble != Trouble::none) {
+                troubles[k] = direction.trouble == Trouble::stresses_not_finite ? PointTrouble::stresses_not_finite
+                                                                                : PointTrouble::no_ply_fails;
+                continue;
+            }
             const CriterionResult& result = direction.result;
             EnvelopePoint& point = envelope.points[k];
             name_failure(result, point);
@@ -234,27 +292,33 @@ model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis, mode
             const float factor = fails_unloaded ? 0.0f : result.factor;
             point.first_value = rounded(static_cast<double>(factor) * static_cast<double>(first_load));
             point.second_value = rounded(static_cast<double>(factor) * static_cast<double>(second_load));
-            if (!std::isfinite(point.first_value) || !std::isfinite(point.second_value))
-                return unanalysable("the failure loads " + describe(Direction{k, 0, 0.0f}) + " are not finite");
-
-            // The next direction aims at the next position of the walk (after
-            // the last point too; that position is not used).
-            const WalkPosition from = k == first_point ? e.start(envelope.axis) : walk;
-            walk.x = rounded(static_cast<double>(from.x) + e.dx * static_cast<double>(step_x));
-            walk.y = rounded(static_cast<double>(from.y) + e.dy * static_cast<double>(step_y));
-            const float radius = rounded(std::sqrt(static_cast<double>(walk.x) * static_cast<double>(walk.x) +
-                                                   static_cast<double>(walk.y) * static_cast<double>(walk.y)));
-            // A walk that stays at the origin (both half-axes of the edge fail
-            // at zero load) aims nowhere.
-            if (radius == 0.0f && k < model::ENVELOPE_POINTS)
-                return unanalysable("the load directions between " + half_axis_name(analysis, e.first_load, true) +
-                                    " and " + half_axis_name(analysis, e.second_load, false) +
-                                    " cannot be formed: the failure loads on both half-axes are zero");
-            if (walk.y > radius) walk.y = radius;
-            direction_angle = e.angle_of(std::asin(rounded(static_cast<double>(walk.y) / static_cast<double>(radius))));
+            const bool finite = std::isfinite(point.first_value) && std::isfinite(point.second_value);
+            troubles[k] = finite ? PointTrouble::none : PointTrouble::loads_not_finite;
+        }
+    });
+    for (int k = 1; k <= walk.last_point; ++k) {
+        switch (troubles[k]) {
+        case PointTrouble::none: break;
+        case PointTrouble::stresses_not_finite:
+            return unanalysable(cause_of(Trouble::stresses_not_finite, Direction{k, 0, 0.0f}));
+        case PointTrouble::no_ply_fails: return unanalysable(cause_of(Trouble::no_ply_fails, Direction{k, 0, 0.0f}));
+        case PointTrouble::loads_not_finite:
+            return unanalysable("the failure loads " + describe(Direction{k, 0, 0.0f}) + " are not finite");
         }
     }
+    if (walk.stuck_edge != nullptr) {
+        const Edge& e = *walk.stuck_edge;
+        return unanalysable("the load directions between " + half_axis_name(analysis, e.first_load, true) + " and " +
+                            half_axis_name(analysis, e.second_load, false) +
+                            " cannot be formed: the failure loads on both half-axes are zero");
+    }
     return envelope;
+}
+
+model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis, model::FailureCriterion criterion,
+                                       const model::LaminateStiffness& stiffness) {
+    WorkPool this_thread_alone(1);
+    return failure_envelope(analysis, criterion, stiffness, this_thread_alone);
 }
 
 }  // namespace velmora::failure

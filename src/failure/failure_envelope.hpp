@@ -1,5 +1,7 @@
 #pragma once
 
+#include "failure/work_pool.hpp"
+
 #include "model/analysis_case.hpp"
 #include "model/results.hpp"
 #include "model/stiffness.hpp"
@@ -15,11 +17,21 @@ namespace velmora::failure {
 // cannot be analysed (the Tsai-Wu coefficients cannot hold the strengths, the
 // stresses or the failure loads of a direction are not finite, no ply fails
 // in a direction at any factor, or the walk along an edge aims nowhere) and
-// why.
+// why. The directions are shared out over the threads of `pool`; the points,
+// and the cause of an envelope that cannot be analysed, are the same on any
+// number of threads.
+model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis, model::FailureCriterion criterion,
+                                       const model::LaminateStiffness& stiffness, WorkPool& pool);
+
+// The same on the calling thread alone.
 model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis, model::FailureCriterion criterion,
                                        const model::LaminateStiffness& stiffness);
 
 // The case's own criterion.
+inline model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis,
+                                              const model::LaminateStiffness& stiffness, WorkPool& pool) {
+    return failure_envelope(analysis, analysis.criterion, stiffness, pool);
+}
 inline model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis,
                                               const model::LaminateStiffness& stiffness) {
     return failure_envelope(analysis, analysis.criterion, stiffness);

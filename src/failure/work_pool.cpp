@@ -1,11 +1,23 @@
 #include "failure/work_pool.hpp"
 
+#include <csignal>
+#include <pthread.h>
+
 namespace velmora::failure {
 
 WorkPool::WorkPool(unsigned threads) {
     const unsigned helpers = threads > 1 ? threads - 1 : 0;
+    if (helpers == 0) return;
     workers_.reserve(helpers);
+    // The helpers start with every signal held, and keep them held: a signal
+    // that ends the program is always taken by the thread that started the
+    // pool, the one that saves files and holds signals back while it does.
+    sigset_t all;
+    sigset_t previous;
+    ::sigfillset(&all);
+    ::pthread_sigmask(SIG_BLOCK, &all, &previous);
     for (unsigned i = 0; i < helpers; ++i) workers_.emplace_back([this, i] { worker(i + 1); });
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 WorkPool::~WorkPool() {

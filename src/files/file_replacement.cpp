@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <signal.h>
+#include <sstream>
 #include <streambuf>
 #include <string>
 #include <sys/stat.h>
@@ -204,11 +205,28 @@ void flush_folder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::optional<ReplaceFailure> replace_file(const std::filesystem::path& path,
-                                           const std::function<void(std::ostream& out)>& write_content) {
-    Target target;
-    if (auto refused = find_target(path, target)) return refused;
+namespace {
 
+// True when the regular file `target` holds exactly `content`.
+bool holds(const Target& target, const std::string& content) {
+    if (static_cast<std::size_t>(target.status.st_size) != content.size()) return false;
+    const int descriptor = ::open(target.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    std::string present(content.size() + 1, '\0');  // one byte more: a file grown since lstat differs
+    std::size_t have = 0;
+    while (have < present.size()) {
+        const ssize_t got = ::read(descriptor, present.data() + have, present.size() - have);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        have += static_cast<std::size_t>(got);
+    }
+    ::close(descriptor);
+    return have == content.size() && present.compare(0, have, content) == 0;
+}
+
+std::optional<ReplaceFailure> write_in_place_of(const Target& target,
+                                                const std::function<void(std::ostream& out)>& write_content,
+                                                bool flush) {
     TemporaryFile fresh(target.path.string() + ".new-XXXXXX");
     if (fresh.descriptor() < 0) return failure(Stage::create, fresh.error());
 
@@ -233,11 +251,29 @@ std::optional<ReplaceFailure> replace_file(const std::filesystem::path& path,
     const mode_t mode = target.exists ? static_cast<mode_t>(target.status.st_mode & 0777) : new_file_mode();
     if (::fchmod(fresh.descriptor(), mode) != 0) return failure(Stage::create, errno);
 
-    if (::fsync(fresh.descriptor()) != 0) return failure(Stage::write, errno);
+    if (flush && ::fsync(fresh.descriptor()) != 0) return failure(Stage::write, errno);
     if (!fresh.close()) return failure(Stage::write, errno);
     if (!fresh.place_at(target.path)) return failure(Stage::create, fresh.error());
-    flush_folder(target.path.parent_path());
+    if (flush) flush_folder(target.path.parent_path());
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ReplaceFailure> replace_file(const std::filesystem::path& path,
+                                           const std::function<void(std::ostream& out)>& write_content,
+                                           Durability durability) {
+    Target target;
+    if (auto refused = find_target(path, target)) return refused;
+    if (durability == Durability::unflushed) return write_in_place_of(target, write_content, false);
+
+    // A data file is small: its new content is made first, so that it can be
+    // compared with what the file holds.
+    std::ostringstream made;
+    write_content(made);
+    const std::string content = std::move(made).str();
+    if (target.exists && holds(target, content)) return std::nullopt;
+    return write_in_place_of(target, [&](std::ostream& out) { out << content; }, true);
 }
 
 void remove_file_of_save_in_progress() noexcept {
@@ -252,7 +288,6 @@ std::optional<std::string> remove_file(const std::filesystem::path& path) {
     }
     if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode)) return std::nullopt;
     if (::unlink(path.c_str()) != 0) return std::strerror(errno);
-    flush_folder(path.parent_path());
     return std::nullopt;
 }
 

@@ -18,12 +18,25 @@ struct ReplaceFailure {
     std::string reason;  // the system's words for the error where there is one
 };
 
+// How far a replacement goes to reach the disk.
+enum class Durability {
+    // A file made from what the user typed, which cannot be made again: when
+    // the file already holds exactly the new bytes nothing is written at all
+    // (no new file, no flush, no rename); otherwise the new file is flushed
+    // to disk before the rename and the folder after it, so that a power cut
+    // leaves the old content or the new, whole.
+    flushed_unless_unchanged,
+    // A file the program makes again on the next run: renamed into place and
+    // left to the system to write out, without waiting for the disk.
+    unflushed,
+};
+
 // Replaces the file at `path` with the bytes `write_content` writes, so that
 // the file is either the old one, whole, or the new one, whole:
 // - The bytes go to a new file created exclusively under a unique name
 //   ("<name>.new-XXXXXX") in the folder of the file that is replaced, never
-//   through a link found at that name. It is flushed to disk, renamed over
-//   the old file, and the folder is flushed after the rename.
+//   through a link found at that name, and it is renamed over the old file;
+//   `durability` says whether the file and the folder are flushed to disk.
 // - A link to a regular file is saved through: the file it leads to is
 //   replaced and the link stays. A dangling link, a link to anything but a
 //   regular file, a path that is itself no regular file (a folder, a FIFO, a
@@ -40,7 +53,8 @@ struct ReplaceFailure {
 //   created until it is renamed or removed, so that a signal that ends the
 //   program can remove it (remove_file_of_save_in_progress).
 std::optional<ReplaceFailure> replace_file(const std::filesystem::path& path,
-                                           const std::function<void(std::ostream& out)>& write_content);
+                                           const std::function<void(std::ostream& out)>& write_content,
+                                           Durability durability);
 
 // For the handler of a signal that ends the program: removes the new file of
 // the save in progress, if one is, and nothing else; the old file stays as
@@ -49,8 +63,9 @@ std::optional<ReplaceFailure> replace_file(const std::filesystem::path& path,
 void remove_file_of_save_in_progress() noexcept;
 
 // Removes the file at `path` when it is a regular file or a symbolic link
-// (the link itself, never what it leads to), then flushes the folder; no file
-// at all, or anything else at that name (a folder, a FIFO), is left alone.
+// (the link itself, never what it leads to); no file at all, or anything else
+// at that name (a folder, a FIFO), is left alone. Only an earlier run's
+// result is ever removed, so the folder is not flushed.
 // Returns the system's words for an error, or nothing.
 std::optional<std::string> remove_file(const std::filesystem::path& path);
 

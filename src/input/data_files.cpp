@@ -44,7 +44,7 @@ bool valid_strengths(const model::Strengths& s) {
 // (the file never existed, or its folder was removed during the run).
 std::optional<std::string> save_data_file(const std::filesystem::path& file,
                                           const std::function<void(std::ostream& out)>& write_records) {
-    const std::optional<files::ReplaceFailure> failure = files::replace_file(file, write_records);
+    const std::optional<files::ReplaceFailure> failure = files::replace_file(file, write_records, files::Durability::flushed_unless_unchanged);
     if (!failure) return std::nullopt;
     std::error_code error;
     const bool something_there = std::filesystem::symlink_status(file, error).type() !=

@@ -2,249 +2,230 @@
 
 #include "criteria/criteria_table.hpp"
 #include "model/version.hpp"
+#include "report/json_writer.hpp"
+#include "report/laminate_json.hpp"
+#include "report/study_words.hpp"
 
-#include <string>
+#include <string_view>
 
 namespace velmora::report {
 
 namespace {
 
-using Document = ResultDocument;
+using Shape = JsonWriter::Shape;
+using study::LOAD_KEYS;
+using study::MIDPLANE_KEYS;
 
-constexpr const char* LOAD_KEYS[] = {"Nxx", "Nyy", "Nxy", "Mxx", "Myy", "Mxy"};
-constexpr const char* MIDPLANE_KEYS[] = {"eps_xx", "eps_yy", "gamma_xy", "kappa_xx", "kappa_yy", "kappa_xy"};
-constexpr const char* STRAIN_XY_KEYS[] = {"eps_xx", "eps_yy", "gamma_xy"};
-constexpr const char* STRAIN_12_KEYS[] = {"eps11", "eps22", "gamma12"};
-constexpr const char* STRESS_XY_KEYS[] = {"sigma_xx", "sigma_yy", "tau_xy"};
-constexpr const char* STRESS_12_KEYS[] = {"sigma11", "sigma22", "tau12"};
+constexpr std::string_view STRAIN_XY_KEYS[] = {"eps_xx", "eps_yy", "gamma_xy"};
+constexpr std::string_view STRAIN_12_KEYS[] = {"eps11", "eps22", "gamma12"};
+constexpr std::string_view STRESS_XY_KEYS[] = {"sigma_xx", "sigma_yy", "tau_xy"};
+constexpr std::string_view STRESS_12_KEYS[] = {"sigma11", "sigma22", "tau12"};
 
-std::string criterion_key(model::FailureCriterion criterion) {
-    return std::string(criteria::row_of(criterion).key);
-}
+std::string_view criterion_key(model::FailureCriterion criterion) { return criteria::row_of(criterion).key; }
 
-const char* face_name(int face) { return face == 1 ? "lower" : "upper"; }
+std::string_view face_name(int face) { return face == 1 ? "lower" : "upper"; }
 
 // The mode's key, or null for none.
-Document mode_key(const criteria::CriterionRow& row, model::FailureMode mode) {
+void mode_key(JsonWriter& json, const criteria::CriterionRow& row, model::FailureMode mode) {
+    json.key("mode");
     const criteria::ModeName* name = criteria::mode_name(row, mode);
-    if (name == nullptr) return nullptr;
-    return std::string(name->key);
+    if (name == nullptr)
+        json.null();
+    else
+        json.value(name->key);
 }
 
-// The values of a vector of `count` components under their names.
-template <typename Vector, std::size_t Count>
-Document named(const Vector& values, const char* const (&keys)[Count]) {
-    Document object = Document::object();
-    for (std::size_t i = 0; i < Count; ++i) object[keys[i]] = values[static_cast<int>(i) + 1];
-    return object;
+// Opens the object of one ply face: its ply and face, on one line or not.
+void begin_ply_face(JsonWriter& json, int ply, int face, Shape shape) {
+    json.begin_object(shape).member("ply", ply).member("face", face_name(face));
 }
 
-// Rows `first` to `first` + size - 1 of columns `column` onwards of a matrix.
-template <typename Matrix>
-Document rows(const Matrix& matrix, int first_row, int first_column, int size) {
-    Document result = Document::array();
-    for (int i = first_row; i < first_row + size; ++i) {
-        Document row = Document::array();
-        for (int j = first_column; j < first_column + size; ++j) row.push_back(matrix[i][j]);
-        result.push_back(std::move(row));
-    }
-    return result;
-}
-
-Document a_ply_face(int ply, int face) {
-    Document entry = Document::object();
-    entry["ply"] = ply;
-    entry["face"] = face_name(face);
-    return entry;
-}
-
-Document inputs(const model::AnalysisCase& analysis, const model::LaminateStiffness& stiffness) {
-    Document materials = Document::array();
+void inputs(JsonWriter& json, const model::AnalysisCase& analysis, const model::LaminateStiffness& stiffness) {
+    json.key("input").begin_object();
+    json.key("materials").begin_array();
     for (int m = 1; m <= analysis.material_count; ++m) {
         const model::Material& p = analysis.materials[m];
-        materials.push_back({{"material", m},      {"E11", p.e11},         {"E22", p.e22},
-                             {"nu12", p.nu12},     {"G12", p.g12},         {"alpha11", p.alpha11},
-                             {"alpha22", p.alpha22}, {"beta11", p.beta11}, {"beta22", p.beta22},
-                             {"ply_thickness", p.thickness}});
+        json.begin_object(Shape::one_line)
+            .member("material", m)
+            .member("E11", p.e11)
+            .member("E22", p.e22)
+            .member("nu12", p.nu12)
+            .member("G12", p.g12)
+            .member("alpha11", p.alpha11)
+            .member("alpha22", p.alpha22)
+            .member("beta11", p.beta11)
+            .member("beta22", p.beta22)
+            .member("ply_thickness", p.thickness)
+            .end_object();
     }
-    Document strengths = Document::array();
+    json.end_array();
+    json.key("strengths").begin_array();
     for (int m = 1; m <= analysis.material_count; ++m) {
         const model::Strengths& s = analysis.strengths[m];
-        strengths.push_back({{"material", m},
-                             {"sigma11_tension", s.sig11_plus},
-                             {"sigma11_compression", s.sig11_minus},
-                             {"sigma22_tension", s.sig22_plus},
-                             {"sigma22_compression", s.sig22_minus},
-                             {"tau12", s.sig12}});
+        json.begin_object(Shape::one_line)
+            .member("material", m)
+            .member("sigma11_tension", s.sig11_plus)
+            .member("sigma11_compression", s.sig11_minus)
+            .member("sigma22_tension", s.sig22_plus)
+            .member("sigma22_compression", s.sig22_minus)
+            .member("tau12", s.sig12)
+            .end_object();
     }
+    json.end_array();
+
     const model::Layup& layup = analysis.layup;
-    Document plies = Document::array();
+    json.key("laminate").begin_object();
+    json.member("symmetric", layup.symmetric())
+        .member("ply_count", layup.ply_count)
+        .member("total_thickness", layup.total_thickness);
+    json.key("plies").begin_array();
     for (int k = 1; k <= layup.ply_count; ++k) {
         const model::Ply& ply = layup.plies[k];
-        plies.push_back({{"ply", k},
-                         {"material", ply.material},
-                         {"angle_degrees", ply.angle_degrees},
-                         {"thickness", analysis.material_of_ply(k).thickness},
-                         {"z_lower", stiffness.z[k]},
-                         {"z_upper", stiffness.z[k + 1]}});
+        json.begin_object(Shape::one_line)
+            .member("ply", k)
+            .member("material", ply.material)
+            .member("angle_degrees", ply.angle_degrees)
+            .member("thickness", analysis.material_of_ply(k).thickness)
+            .member("z_lower", stiffness.z[k])
+            .member("z_upper", stiffness.z[k + 1])
+            .end_object();
     }
+    json.end_array().end_object();
+
     const model::Environment& environment = analysis.environment;
-    Document result = Document::object();
-    result["materials"] = std::move(materials);
-    result["strengths"] = std::move(strengths);
-    result["laminate"] = {{"symmetric", layup.symmetric()},
-                          {"ply_count", layup.ply_count},
-                          {"total_thickness", layup.total_thickness},
-                          {"plies", std::move(plies)}};
-    result["environment"] = {{"stress_free_temperature", environment.stress_free_temperature},
-                             {"service_temperature", environment.service_temperature},
-                             {"temperature_change", environment.delta_temperature},
-                             {"moisture_change", environment.delta_moisture}};
-    result["unit_loads"] = named(analysis.unit_loads, LOAD_KEYS);
-    result["criterion"] = criterion_key(analysis.criterion);
-    return result;
+    json.key("environment")
+        .begin_object(Shape::one_line)
+        .member("stress_free_temperature", environment.stress_free_temperature)
+        .member("service_temperature", environment.service_temperature)
+        .member("temperature_change", environment.delta_temperature)
+        .member("moisture_change", environment.delta_moisture)
+        .end_object();
+    write_named(json, "unit_loads", analysis.unit_loads, LOAD_KEYS);
+    json.member("criterion", criterion_key(analysis.criterion));
+    json.end_object();
 }
 
-Document moduli(const model::LaminateModuli& m) {
-    return {{"Ex", m.ex}, {"Ey", m.ey}, {"Gxy", m.gxy}, {"nu_xy", m.nu_xy}, {"nu_yx", m.nu_yx}};
+void laminate(JsonWriter& json, const model::LaminateStiffness& stiffness,
+              const model::EngineeringConstants& constants) {
+    json.key("laminate").begin_object();
+    write_laminate_members(json, stiffness, constants);
+    json.end_object();
 }
 
-Document laminate(const model::LaminateStiffness& stiffness, const model::EngineeringConstants& constants) {
-    Document result = Document::object();
-    result["A"] = rows(stiffness.abd, 1, 1, 3);
-    result["B"] = rows(stiffness.abd, 1, 4, 3);
-    result["D"] = rows(stiffness.abd, 4, 4, 3);
-    result["abd_inverse"] = rows(stiffness.abd_inverse, 1, 1, 6);
-    result["thermal_resultants"] = named(stiffness.thermal_resultants, LOAD_KEYS);
-    result["moisture_resultants"] = named(stiffness.moisture_resultants, LOAD_KEYS);
-    Document engineering = Document::object();
-    engineering["in_plane"] = {{"curvature_free", moduli(constants.in_plane_curvature_free)},
-                               {"curvature_restrained", moduli(constants.in_plane_curvature_restrained)}};
-    engineering["flexural"] = {{"midplane_strain_free", moduli(constants.flexural_midplane_strain_free)},
-                               {"midplane_strain_restrained", moduli(constants.flexural_midplane_strain_restrained)}};
-    engineering["thermal_expansion"] = named(constants.thermal_expansion, MIDPLANE_KEYS);
-    engineering["moisture_expansion"] = named(constants.moisture_expansion, MIDPLANE_KEYS);
-    result["engineering_constants"] = std::move(engineering);
-    return result;
-}
-
-// The faces of every ply with z and one or more named triples each.
-Document residual_stresses(const model::LaminateStiffness& stiffness, int ply_count,
-                           const model::FaceStresses& stresses) {
-    Document faces = Document::array();
+void residual_stresses(JsonWriter& json, const model::LaminateStiffness& stiffness, int ply_count,
+                       const model::FaceStresses& stresses) {
+    json.key("residual_stresses").begin_array();
     for (int k = 1; k <= ply_count; ++k) {
         for (int face = 1; face <= 2; ++face) {
-            Document entry = a_ply_face(k, face);
-            entry["z"] = stiffness.z[k + face - 1];
-            for (int i = 1; i <= 3; ++i) entry[STRESS_12_KEYS[i - 1]] = stresses[k][face][i];
-            faces.push_back(std::move(entry));
+            begin_ply_face(json, k, face, Shape::one_line);
+            json.member("z", stiffness.z[k + face - 1]);
+            for (int i = 1; i <= 3; ++i) json.member(STRESS_12_KEYS[i - 1], stresses[k][face][i]);
+            json.end_object();
         }
     }
-    return faces;
+    json.end_array();
 }
 
-Document face_entry(const criteria::CriterionRow& row, int ply, int face, const model::FaceResult& result,
-                    bool residual_failure) {
-    Document entry = a_ply_face(ply, face);
-    entry["factor"] = result.factor;  // written as null when infinite
-    if (!row.modes.empty()) entry["mode"] = mode_key(row, result.mode);
-    entry["residual_failure"] = residual_failure;
-    return entry;
+void face_entry(JsonWriter& json, const criteria::CriterionRow& row, int ply, int face,
+                const model::FaceResult& result, bool residual_failure) {
+    begin_ply_face(json, ply, face, Shape::one_line);
+    json.member("factor", result.factor);  // written as null when infinite
+    if (!row.modes.empty()) mode_key(json, row, result.mode);
+    json.member("residual_failure", residual_failure);
+    json.end_object();
 }
 
-Document criterion(const model::CriterionAtUnitLoads& entry) {
+void criterion(JsonWriter& json, const model::CriterionAtUnitLoads& entry) {
     const criteria::CriterionRow& row = criteria::row_of(entry.criterion);
-    const bool with_mode = !row.modes.empty();
     const model::CriterionResult& run = entry.run;
-    Document result = Document::object();
+    json.key(criterion_key(entry.criterion)).begin_object();
     switch (run.outcome) {
     case model::CriterionResult::Outcome::ply_fails:
-        result["outcome"] = "ply_fails";
-        result["load_factor"] = run.factor;
-        result["failure_loads"] = named(entry.failure_loads, LOAD_KEYS);
-        result["first_failure"] = a_ply_face(run.ply, run.face);
+        json.member("outcome", "ply_fails").member("load_factor", run.factor);
+        write_named(json, "failure_loads", entry.failure_loads, LOAD_KEYS);
+        json.key("first_failure");
+        begin_ply_face(json, run.ply, run.face, Shape::one_line);
+        if (!row.modes.empty()) mode_key(json, row, run.mode);
+        json.end_object();
         break;
     case model::CriterionResult::Outcome::residual_failure:
-        result["outcome"] = "residual_failure";
-        result["load_factor"] = nullptr;
-        result["failure_loads"] = nullptr;
-        result["first_failure"] = a_ply_face(run.ply, run.face);
+        json.member("outcome", "residual_failure");
+        json.key("load_factor").null().key("failure_loads").null().key("first_failure");
+        begin_ply_face(json, run.ply, run.face, Shape::one_line);
+        json.end_object();
         break;
     case model::CriterionResult::Outcome::no_failure:
-        result["outcome"] = "no_failure";
-        result["load_factor"] = nullptr;
-        result["failure_loads"] = nullptr;
-        result["first_failure"] = nullptr;
+        json.member("outcome", "no_failure");
+        json.key("load_factor").null().key("failure_loads").null().key("first_failure").null();
         break;
     }
-    if (with_mode && run.outcome == model::CriterionResult::Outcome::ply_fails)
-        result["first_failure"]["mode"] = mode_key(row, run.mode);
 
-    result["failing_faces_tolerance"] = static_cast<float>(model::FAILING_FACE_TOLERANCE);
-    Document failing = Document::array();
+    json.member("failing_faces_tolerance", static_cast<float>(model::FAILING_FACE_TOLERANCE));
+    json.key("failing_faces").begin_array();
     for (int i = 1; i <= entry.failing.count; ++i) {
         const model::FailingFace& f = entry.failing.faces[i];
-        failing.push_back(face_entry(row, f.ply, f.face, f.result, entry.failing.residual_failure));
+        face_entry(json, row, f.ply, f.face, f.result, entry.failing.residual_failure);
     }
-    result["failing_faces"] = std::move(failing);
-    Document faces = Document::array();
+    json.end_array();
+    json.key("face_factors").begin_array();
     for (int k = 1; k <= entry.faces.ply_count; ++k) {
         for (int face = 1; face <= 2; ++face) {
             const model::FaceResult& f = entry.faces.faces[k][face];
-            faces.push_back(face_entry(row, k, face, f, f.kind == model::FaceKind::residual));
+            face_entry(json, row, k, face, f, f.kind == model::FaceKind::residual);
         }
     }
-    result["face_factors"] = std::move(faces);
-    return result;
+    json.end_array();
+    json.end_object();
 }
 
-Document at_failure(const AnswerContents& contents) {
+void at_failure(JsonWriter& json, const AnswerContents& contents) {
+    json.key("at_failure");
     const model::FirstPlyResult& first_ply = contents.first_ply;
-    if (first_ply.residual_failure()) return nullptr;
+    if (first_ply.residual_failure()) {
+        json.null();
+        return;
+    }
     const model::LaminateResponse& response = first_ply.at_failure;
     const model::PlyStrains& strains = contents.strains_at_failure;
-    Document plies = Document::array();
+    json.begin_object();
+    json.member("criterion", criterion_key(contents.analysis.criterion));
+    json.member("load_factor", first_ply.at_unit_loads.factor);
+    write_named(json, "loads", first_ply.failure_loads, LOAD_KEYS);
+    write_named(json, "midplane_strains", response.midplane_strains, MIDPLANE_KEYS);
+    json.key("plies").begin_array();
     for (int k = 1; k <= contents.analysis.layup.ply_count; ++k) {
         for (int face = 1; face <= 2; ++face) {
-            Document entry = a_ply_face(k, face);
-            entry["z"] = contents.stiffness.z[k + face - 1];
-            entry["strains_xy"] = named(strains.xy[k][face], STRAIN_XY_KEYS);
-            entry["strains_12"] = named(strains.in_ply_axes[k][face], STRAIN_12_KEYS);
-            entry["stresses_xy"] = named(response.stresses_xy[k][face], STRESS_XY_KEYS);
-            entry["stresses_12"] = named(response.stresses_12[k][face], STRESS_12_KEYS);
-            plies.push_back(std::move(entry));
+            begin_ply_face(json, k, face, Shape::lines);
+            json.member("z", contents.stiffness.z[k + face - 1]);
+            write_named(json, "strains_xy", strains.xy[k][face], STRAIN_XY_KEYS);
+            write_named(json, "strains_12", strains.in_ply_axes[k][face], STRAIN_12_KEYS);
+            write_named(json, "stresses_xy", response.stresses_xy[k][face], STRESS_XY_KEYS);
+            write_named(json, "stresses_12", response.stresses_12[k][face], STRESS_12_KEYS);
+            json.end_object();
         }
     }
-    Document result = Document::object();
-    result["criterion"] = criterion_key(contents.analysis.criterion);
-    result["load_factor"] = first_ply.at_unit_loads.factor;
-    result["loads"] = named(first_ply.failure_loads, LOAD_KEYS);
-    result["midplane_strains"] = named(response.midplane_strains, MIDPLANE_KEYS);
-    result["plies"] = std::move(plies);
-    return result;
+    json.end_array();
+    json.end_object();
 }
 
 }  // namespace
 
-ResultDocument answer_document(const AnswerContents& contents) {
-    Document document = Document::object();
-    document["program"] = "VELMORA";
-    document["version"] = std::string(model::PROGRAM_VERSION);
-    document["analysis"] = "first_ply_failure_under_unit_loads";
-    document["input"] = inputs(contents.analysis, contents.stiffness);
-    document["laminate"] = laminate(contents.stiffness, contents.constants);
-    document["residual_stresses"] =
-        residual_stresses(contents.stiffness, contents.analysis.layup.ply_count, contents.first_ply.residual.stresses_12);
-    Document by_criterion = Document::object();
-    for (const model::CriterionAtUnitLoads& entry : contents.criteria)
-        by_criterion[criterion_key(entry.criterion)] = criterion(entry);
-    document["criteria"] = std::move(by_criterion);
-    document["at_failure"] = at_failure(contents);
-    return document;
-}
-
 void write_answer_json(std::ostream& out, const AnswerContents& contents) {
-    write_document(out, answer_document(contents));
+    JsonWriter json(out);
+    json.begin_object();
+    json.member("program", "VELMORA")
+        .member("version", std::string_view(model::PROGRAM_VERSION))
+        .member("analysis", "first_ply_failure_under_unit_loads");
+    inputs(json, contents.analysis, contents.stiffness);
+    laminate(json, contents.stiffness, contents.constants);
+    residual_stresses(json, contents.stiffness, contents.analysis.layup.ply_count,
+                      contents.first_ply.residual.stresses_12);
+    json.key("criteria").begin_object();
+    for (const model::CriterionAtUnitLoads& entry : contents.criteria) criterion(json, entry);
+    json.end_object();
+    at_failure(json, contents);
+    json.end_object();
+    json.finish();
 }
 
 }  // namespace velmora::report

@@ -6,7 +6,6 @@
 #include "model/response.hpp"
 #include "model/results.hpp"
 #include "model/stiffness.hpp"
-#include "report/result_document.hpp"
 
 #include <ostream>
 #include <span>
@@ -26,12 +25,12 @@ struct AnswerContents {
     const model::PlyStrains& strains_at_failure;  // unused after a residual failure
 };
 
-// The results as a document: what was analysed, the laminate, the residual
-// stresses, each criterion's factors, and the state at the chosen
-// criterion's failure loads (null when the residual stresses alone fail the
-// laminate). The key names are documented in README.md and kept stable.
-ResultDocument answer_document(const AnswerContents& contents);
-
+// Writes the results as JSON, straight to `out`: what was analysed, the
+// laminate, the residual stresses, each criterion's factors, and the state at
+// the chosen criterion's failure loads (null when the residual stresses alone
+// fail the laminate). The key names are documented in README.md and kept
+// stable. A container of scalars is written on one line, any other one member
+// a line; nothing is allocated per value.
 void write_answer_json(std::ostream& out, const AnswerContents& contents);
 
 }  // namespace velmora::report

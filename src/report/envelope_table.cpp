@@ -1,10 +1,10 @@
 #include "report/envelope_table.hpp"
 
 #include "model/limits.hpp"
-#include "text/shortest_real.hpp"
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <optional>
 #include <ostream>
@@ -36,9 +36,6 @@ std::vector<std::string> group_fields(FailureCriterion criterion, const model::R
 }
 
 // --- writing --------------------------------------------------------------------
-
-// A finite real as a cell: its shortest text, a zero without a sign.
-std::string number_text(float value) { return value == 0.0f ? "0" : text::shortest_real(value); }
 
 // The direction of a point's loads, degrees from the first resultant's
 // positive half-axis towards the second's, 0 to 360: the failure loads are
@@ -95,21 +92,71 @@ TableCriterion table_criterion(const model::CriterionEnvelope& envelope) {
     return columns;
 }
 
-void write_cells(std::ostream& out, FailureCriterion criterion, const TablePoint& point) {
-    const criteria::CriterionRow& row = criteria::row_of(criterion);
-    const bool mode_column = !row.modes.empty();
-    out << ',';
-    if (point.has_angle) out << number_text(point.angle);
+// The rows of the table, gathered in a buffer of their own and passed to the
+// stream in large pieces; a number is written straight into it.
+class RowBuffer {
+public:
+    explicit RowBuffer(std::ostream& out) : out_(out) {}
+    RowBuffer(const RowBuffer&) = delete;
+    RowBuffer& operator=(const RowBuffer&) = delete;
+    ~RowBuffer() { spill(); }
+
+    void text(std::string_view text) {
+        std::memcpy(end_, text.data(), text.size());
+        end_ += text.size();
+    }
+    void character(char c) { *end_++ = c; }
+    void integer(std::size_t value) { end_ = std::to_chars(end_, limit(), value).ptr; }
+    // A finite real: its shortest text, a zero without a sign.
+    void real(float value) {
+        if (value == 0.0f)
+            character('0');
+        else
+            end_ = std::to_chars(end_, limit(), value).ptr;
+    }
+    // Ends a row; the buffer goes to the stream once it cannot hold another.
+    void end_row() {
+        text("\r\n");
+        if (limit() - end_ < static_cast<std::ptrdiff_t>(MAX_ROW)) spill();
+    }
+
+private:
+    // A row holds the point number and three groups of at most four numbers
+    // and two words: far less than this.
+    static constexpr std::size_t MAX_ROW = 512;
+
+    char* limit() { return bytes_.data() + bytes_.size(); }
+    void spill() {
+        out_.write(bytes_.data(), end_ - bytes_.data());
+        end_ = bytes_.data();
+    }
+
+    std::ostream& out_;
+    std::array<char, 1 << 15> bytes_{};
+    char* end_ = bytes_.data();
+};
+
+void write_cells(RowBuffer& row, const criteria::CriterionRow& criterion, const TablePoint& point) {
+    const bool mode_column = !criterion.modes.empty();
+    row.character(',');
+    if (point.has_angle) row.real(point.angle);
     if (point.status == PointStatus::fails) {
-        out << ',' << number_text(point.first) << ',' << number_text(point.second) << ',' << point.ply;
+        row.character(',');
+        row.real(point.first);
+        row.character(',');
+        row.real(point.second);
+        row.character(',');
+        row.integer(static_cast<std::size_t>(point.ply));
         if (mode_column) {
-            const criteria::ModeName* name = criteria::mode_name(row, point.mode);
-            out << ',' << (name != nullptr ? name->word : std::string_view());
+            const criteria::ModeName* name = criteria::mode_name(criterion, point.mode);
+            row.character(',');
+            if (name != nullptr) row.text(name->word);
         }
     } else {
-        out << ",,," << (mode_column ? "," : "");
+        row.text(mode_column ? ",,,," : ",,,");
     }
-    out << ',' << status_word(point.status);
+    row.character(',');
+    row.text(status_word(point.status));
 }
 
 // --- reading --------------------------------------------------------------------
@@ -343,10 +390,13 @@ void write_envelope_table(std::ostream& out, const EnvelopeTable& table) {
     const std::vector<std::string> columns = envelope_table_columns(table);
     for (std::size_t c = 0; c < columns.size(); ++c) out << (c == 0 ? "" : ",") << columns[c];
     out << "\r\n";
+    std::array<const criteria::CriterionRow*, criteria::CRITERION_COUNT> rows{};
+    for (std::size_t c = 0; c < rows.size(); ++c) rows[c] = &criteria::row_of(table.criteria[c].criterion);
+    RowBuffer row(out);
     for (std::size_t k = 0; k < model::ENVELOPE_POINTS; ++k) {
-        out << k + 1;
-        for (const TableCriterion& criterion : table.criteria) write_cells(out, criterion.criterion, criterion.points[k]);
-        out << "\r\n";
+        row.integer(k + 1);
+        for (std::size_t c = 0; c < rows.size(); ++c) write_cells(row, *rows[c], table.criteria[c].points[k]);
+        row.end_row();
     }
 }
 

@@ -9,7 +9,7 @@ namespace velmora::report {
 
 void write_result_file(const std::filesystem::path& path,
                        const std::function<void(std::ostream& out)>& write_records) {
-    const std::optional<files::ReplaceFailure> failure = files::replace_file(path, write_records);
+    const std::optional<files::ReplaceFailure> failure = files::replace_file(path, write_records, files::Durability::unflushed);
     if (!failure) return;
     const char* what = failure->stage == files::ReplaceFailure::Stage::write ? "write" : "create";
     throw ResultFileError(std::string("cannot ") + what + " the file \"" + path.filename().string() +

@@ -18,7 +18,9 @@ public:
 // Writes the result file at `path` with the records `write_records`
 // produces, the way data files are saved (files::replace_file): to a new file
 // beside it, renamed over the earlier one, so a result file is never left
-// half written; a link to a regular file is written through. Throws
+// half written; a link to a regular file is written through. It is not
+// flushed to disk: a result is made again by running again, and waiting for
+// the disk once per file would cost more than the whole analysis. Throws
 // ResultFileError, with a message naming the file and the reason, when the
 // file cannot be created or put in place ("cannot create") or not every
 // record reached it ("cannot write"); the earlier file then stays whole.

@@ -1,5 +1,6 @@
 #include "model/version.hpp"
 #include "report/json_writer.hpp"
+#include "report/laminate_json.hpp"
 #include "report/study_report.hpp"
 #include "report/study_words.hpp"
 
@@ -11,53 +12,6 @@ using namespace study;
 using model::LaminateStudyResult;
 using model::LoadCaseResult;
 using Shape = JsonWriter::Shape;
-
-template <typename Vector, std::size_t Count>
-void named(JsonWriter& json, std::string_view key, const Vector& values, const std::string_view (&keys)[Count]) {
-    json.key(key).begin_object(Shape::one_line);
-    for (std::size_t i = 0; i < Count; ++i) json.member(keys[i], values[static_cast<int>(i) + 1]);
-    json.end_object();
-}
-
-template <typename Matrix>
-void rows(JsonWriter& json, std::string_view key, const Matrix& matrix, int first_row, int first_column, int size) {
-    json.key(key).begin_array();
-    for (int i = first_row; i < first_row + size; ++i) {
-        json.begin_array(Shape::one_line);
-        for (int j = first_column; j < first_column + size; ++j) json.value(matrix[i][j]);
-        json.end_array();
-    }
-    json.end_array();
-}
-
-void moduli(JsonWriter& json, std::string_view key, const model::LaminateModuli& m) {
-    json.key(key).begin_object(Shape::one_line);
-    json.member("Ex", m.ex).member("Ey", m.ey).member("Gxy", m.gxy).member("nu_xy", m.nu_xy).member("nu_yx", m.nu_yx);
-    json.end_object();
-}
-
-// The laminate's stiffness, hygrothermal resultants and engineering constants.
-void laminate_constants(JsonWriter& json, const model::LaminateStiffness& stiffness,
-                        const model::EngineeringConstants& constants) {
-    rows(json, "A", stiffness.abd, 1, 1, 3);
-    rows(json, "B", stiffness.abd, 1, 4, 3);
-    rows(json, "D", stiffness.abd, 4, 4, 3);
-    rows(json, "abd_inverse", stiffness.abd_inverse, 1, 1, 6);
-    named(json, "thermal_resultants", stiffness.thermal_resultants, LOAD_KEYS);
-    named(json, "moisture_resultants", stiffness.moisture_resultants, LOAD_KEYS);
-    json.key("engineering_constants").begin_object();
-    json.key("in_plane").begin_object();
-    moduli(json, "curvature_free", constants.in_plane_curvature_free);
-    moduli(json, "curvature_restrained", constants.in_plane_curvature_restrained);
-    json.end_object();
-    json.key("flexural").begin_object();
-    moduli(json, "midplane_strain_free", constants.flexural_midplane_strain_free);
-    moduli(json, "midplane_strain_restrained", constants.flexural_midplane_strain_restrained);
-    json.end_object();
-    named(json, "thermal_expansion", constants.thermal_expansion, MIDPLANE_KEYS);
-    named(json, "moisture_expansion", constants.moisture_expansion, MIDPLANE_KEYS);
-    json.end_object();
-}
 
 void inputs(JsonWriter& json, const model::Study& study, const std::vector<LaminateStudyResult>& laminates) {
     json.key("input").begin_object();
@@ -155,8 +109,8 @@ void sequence(JsonWriter& json, const model::LoadCaseOutcomes& outcomes, const m
             json.end_object();
         }
         json.end_array();
-        named(json, "strains_before", event.before, MIDPLANE_KEYS);
-        named(json, "strains_after", event.after, MIDPLANE_KEYS);
+        write_named(json, "strains_before", event.before, MIDPLANE_KEYS);
+        write_named(json, "strains_after", event.after, MIDPLANE_KEYS);
         json.end_object();
     }
     json.end_array();
@@ -222,7 +176,7 @@ void write_study_document(std::ostream& out, const StudyReport& report) {
         const LaminateStudyResult& laminate = report.laminates[l];
         json.begin_object();
         json.member("name", study.laminates[l].name);
-        laminate_constants(json, laminate.stiffness, laminate.constants);
+        write_laminate_members(json, laminate.stiffness, laminate.constants);
         json.key("governing");
         if (laminate.governing) result_entry(json, study, laminate.cases, *laminate.governing, false);
         else json.null();

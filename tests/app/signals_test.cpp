@@ -49,6 +49,8 @@ bool temporary_file_in(const fs::path& folder) {
 // Every kind of file, each ended by one of the three signals at the moment
 // its new file is written whole but not yet in place: the new file is gone,
 // the earlier file is as it was, and the status says which signal it was.
+// A data file that already holds what the run saves is not written at all,
+// so each data file ends with a blank line the save drops.
 TEST(Signals, ARunKilledDuringASaveLeavesNoTemporaryFileAndTheEarlierFileWhole) {
     const struct {
         const char* file;
@@ -64,6 +66,8 @@ TEST(Signals, ARunKilledDuringASaveLeavesNoTemporaryFileAndTheEarlierFileWhole) 
         const fs::path folder = folder_with_examples("signals-save");
         for (const char* result : {"Answer.txt", "Answer.json", "Envelop.txt", "Envelop.csv", "Envelop.svg"})
             write_file(folder / result, "an earlier result\r\n");
+        for (const char* data : {"PROPERTY", "FSTRS.DAT", "LAMINATE"})
+            write_file(folder / data, read_file(folder / data) + "\r\n");
         const std::string earlier = read_file(folder / c.file);
 
         ChildProcess run(holding_the_save_of(folder, c.file));

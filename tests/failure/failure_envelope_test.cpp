@@ -11,8 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -336,6 +340,86 @@ TEST(FailureEnvelope, ResidualFailureOnAHalfAxisLeavesNoPoints) {
         const EnvelopeResult envelope = envelope_of(c.analysis);
         EXPECT_EQ(envelope.status, EnvelopeResult::Status::residual_failure);
         for (int k = 1; k <= model::ENVELOPE_POINTS; ++k) ASSERT_TRUE(is_unset(envelope.points[k])) << "point " << k;
+    }
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// The bits of a point, so that -0 and 0, or two NaNs, are told apart.
+std::vector<std::uint32_t> point_bits(const model::EnvelopeResult& envelope) {
+    std::vector<std::uint32_t> bits;
+    for (const model::EnvelopePoint& point : envelope.points) {
+        bits.push_back(std::bit_cast<std::uint32_t>(point.first_value));
+        bits.push_back(std::bit_cast<std::uint32_t>(point.second_value));
+        bits.push_back(static_cast<std::uint32_t>(point.failed_ply));
+        bits.push_back(static_cast<std::uint32_t>(point.failure_mode));
+        bits.push_back(point.residual_failure ? 1u : 0u);
+    }
+    return bits;
+}
+
+// The directions shared out over several threads give the envelope of one
+// thread bit for bit: every point in its place, and for an envelope that
+// cannot be analysed the same cause, naming the first direction in point
+// order that cannot be, whichever thread met it first.
+TEST(FailureEnvelope, ThreadsChangeNoPointAndNoCause) {
+    std::vector<std::pair<std::string, model::AnalysisCase>> cases;
+    for (const model::FailureCriterion criterion : testing::every_criterion()) {
+        model::AnalysisCase analysis = testing::make_case({0, 45, -45, 90, 90, -45, 45, 0});
+        testing::set_environment(analysis, 177.0f, 21.0f, 0.5f);
+        analysis.criterion = criterion;
+        analysis.envelope = {1, 4};
+        cases.emplace_back("quasi-isotropic", analysis);
+    }
+    {
+        // Directions of residual failure among the others (Tsai-Hill without a real root).
+        model::Material material = testing::carbon_epoxy();
+        material.thickness = 1.0f;
+        model::AnalysisCase analysis = testing::make_case({0}, material, {10.0f, 10.0f, 100.0f, 100.0f, 1000.0f});
+        analysis.criterion = model::FailureCriterion::tsai_hill;
+        analysis.envelope = {1, 2};
+        cases.emplace_back("residual points", analysis);
+    }
+    {
+        // No ply fails in a run of directions of the third quadrant.
+        model::Material material = testing::carbon_epoxy();
+        material.thickness = 10.0f;
+        model::AnalysisCase analysis =
+            testing::make_case({0, 90, 90, 0}, material, {1500.0e6f, 3.0e38f, 40.0e6f, 3.0e38f, 3.0e38f});
+        analysis.criterion = model::FailureCriterion::maximum_stress;
+        analysis.envelope = {1, 2};
+        cases.emplace_back("no ply fails", analysis);
+    }
+    {
+        // The walk stays at the origin.
+        model::AnalysisCase analysis =
+            testing::make_case({0, 90, 90, 0}, testing::carbon_epoxy(), {0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+        testing::set_environment(analysis, 20.0f, 20.0f, 0.0f);
+        analysis.criterion = model::FailureCriterion::maximum_stress;
+        analysis.envelope = {1, 4};
+        cases.emplace_back("walk at the origin", analysis);
+    }
+    failure::WorkPool two(2);
+    failure::WorkPool three(3);
+    for (const auto& [name, analysis] : cases) {
+        SCOPED_TRACE(name);
+        const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
+        const model::EnvelopeResult alone = failure::failure_envelope(analysis, stiffness);
+        for (failure::WorkPool* pool : {&two, &three}) {
+            SCOPED_TRACE(pool->threads());
+            for (int repeat = 0; repeat < 3; ++repeat) {
+                const model::EnvelopeResult shared = failure::failure_envelope(analysis, stiffness, *pool);
+                ASSERT_EQ(shared.status, alone.status);
+                EXPECT_EQ(shared.unanalysable_cause, alone.unanalysable_cause);
+                using Bits = std::array<std::uint32_t, 4>;
+                EXPECT_EQ(std::bit_cast<Bits>(shared.axis), std::bit_cast<Bits>(alone.axis));
+                EXPECT_EQ(point_bits(shared), point_bits(alone));
+            }
+        }
     }
 }
 

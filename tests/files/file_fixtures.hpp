@@ -78,6 +78,13 @@ inline unsigned mode_of(const std::filesystem::path& path) {
     return static_cast<unsigned>(status.st_mode & 07777);
 }
 
+// The file's inode: a file replaced by a rename gets another one.
+inline unsigned long long inode_of(const std::filesystem::path& path) {
+    struct stat status {};
+    ::stat(path.c_str(), &status);
+    return static_cast<unsigned long long>(status.st_ino);
+}
+
 // Runs the velmora executable in `folder` with `input` as its standard input,
 // the command line starting with `prefix` (for example "timeout 10").
 // A run stopped by `timeout` has exit status 124.

@@ -29,8 +29,11 @@ using Picture = std::map<std::string, std::string>;
 
 const std::string NEW_CONTENT = " new\r\n content\r\n";
 
-std::optional<files::ReplaceFailure> save(const fs::path& file, const std::string& content = NEW_CONTENT) {
-    return files::replace_file(file, [&](std::ostream& out) { out << content; });
+using files::Durability;
+
+std::optional<files::ReplaceFailure> save(const fs::path& file, const std::string& content = NEW_CONTENT,
+                                          Durability durability = Durability::flushed_unless_unchanged) {
+    return files::replace_file(file, [&](std::ostream& out) { out << content; }, durability);
 }
 
 unsigned new_file_mode() {
@@ -93,7 +96,7 @@ TEST(FileReplacement, ALinkToARegularFileIsSavedThrough) {
     for (const char* name : {"PROPERTY", "chain"}) {
         SCOPED_TRACE(name);
         temporary_folders.clear();
-        ASSERT_FALSE(files::replace_file(folder / "run" / name, remember_folder).has_value());
+        ASSERT_FALSE(files::replace_file(folder / "run" / name, remember_folder, Durability::unflushed).has_value());
         EXPECT_EQ(read_file(folder / "shared" / "PROPERTY"), NEW_CONTENT);
         EXPECT_EQ(mode_of(folder / "shared" / "PROPERTY"), 0640u);
         EXPECT_EQ(temporary_folders, std::vector<fs::path>{"shared"});
@@ -139,14 +142,17 @@ TEST(FileReplacement, WhatIsNotARegularFileIsRefusedAndNothingIsTouched) {
         const fs::path folder = make_scratch_folder("replace-refused");
         c.plant(folder / "PROPERTY");
         const Picture before = folder_picture(folder);
-        bool asked = false;
-        const auto failure = files::replace_file(folder / "PROPERTY", [&](std::ostream&) { asked = true; });
-        ASSERT_TRUE(failure.has_value());
-        EXPECT_EQ(failure->stage, files::ReplaceFailure::Stage::create);
-        EXPECT_EQ(failure->reason, c.reason);
-        EXPECT_FALSE(asked);
-        EXPECT_EQ(folder_picture(folder), before);
-        EXPECT_FALSE(fs::exists(folder / "elsewhere" / "PROPERTY"));
+        for (const Durability durability : {Durability::flushed_unless_unchanged, Durability::unflushed}) {
+            bool asked = false;
+            const auto failure =
+                files::replace_file(folder / "PROPERTY", [&](std::ostream&) { asked = true; }, durability);
+            ASSERT_TRUE(failure.has_value());
+            EXPECT_EQ(failure->stage, files::ReplaceFailure::Stage::create);
+            EXPECT_EQ(failure->reason, c.reason);
+            EXPECT_FALSE(asked);
+            EXPECT_EQ(folder_picture(folder), before);
+            EXPECT_FALSE(fs::exists(folder / "elsewhere" / "PROPERTY"));
+        }
     }
 }
 
@@ -170,7 +176,7 @@ TEST(FileReplacement, LinksPlantedAtTemporaryNamesAreNeverFollowed) {
                          for (const auto& [name, what] : folder_picture(folder))
                              if (!before.contains(name)) fresh_names.push_back(name + ": " + what.substr(0, 10));
                          out << content;
-                     }).has_value());
+                     }, Durability::unflushed).has_value());
         ASSERT_EQ(fresh_names.size(), 1u) << "one new file while the content is written";
         EXPECT_TRUE(fresh_names[0].starts_with("PROPERTY.")) << fresh_names[0];
         EXPECT_TRUE(fresh_names[0].ends_with(": file 0600 ")) << fresh_names[0] << ": private while written";
@@ -197,13 +203,16 @@ TEST(FileReplacement, AFailureWhileWritingLeavesTheOldFileWholeAndNothingBehind)
     const fs::path folder = make_scratch_folder("replace-throws");
     write_file(folder / "Answer.txt", "an earlier result\r\n");
     const Picture before = folder_picture(folder);
-    EXPECT_THROW(files::replace_file(folder / "Answer.txt",
-                                     [](std::ostream& out) {
-                                         out << std::string(100000, 'r');
-                                         throw std::runtime_error("records failed");
-                                     }),
-                 std::runtime_error);
-    EXPECT_EQ(folder_picture(folder), before);
+    for (const Durability durability : {Durability::flushed_unless_unchanged, Durability::unflushed}) {
+        EXPECT_THROW(files::replace_file(folder / "Answer.txt",
+                                         [](std::ostream& out) {
+                                             out << std::string(100000, 'r');
+                                             throw std::runtime_error("records failed");
+                                         },
+                                         durability),
+                     std::runtime_error);
+        EXPECT_EQ(folder_picture(folder), before);
+    }
 
     // A folder that does not exist: nothing to create the file in.
     const auto failure = save(folder / "no such folder" / "Answer.txt");
@@ -228,7 +237,7 @@ TEST(FileReplacement, TheNewFileOfTheSaveInProgressCanBeRemovedAndNothingElse) {
         during = folder_picture(folder);
         files::remove_file_of_save_in_progress();
         out << " written\r\n";
-    });
+    }, Durability::unflushed);
     EXPECT_EQ(during.size(), 3u) << "the new file exists while it is written";
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->stage, files::ReplaceFailure::Stage::create);
@@ -244,6 +253,37 @@ TEST(FileReplacement, TheNewFileOfTheSaveInProgressCanBeRemovedAndNothingElse) {
     EXPECT_EQ(read_file(folder / "Answer.txt"), NEW_CONTENT);
     EXPECT_EQ(read_file(folder / "Answer.txt.new-AAAAAA"), "someone else's\r\n");
     EXPECT_EQ(folder_picture(folder).size(), 2u);
+}
+
+// A data file that already holds the very bytes of the save is left as it
+// is: no new file, no rename (the same file stays at the name). Any other
+// content, one byte apart or a prefix, replaces it; a result file is always
+// replaced.
+TEST(FileReplacement, AFileHoldingTheNewBytesAlreadyIsNotWrittenAgain) {
+    const struct {
+        std::string old_content;
+        Durability durability;
+        bool replaced;
+    } cases[] = {
+        {NEW_CONTENT, Durability::flushed_unless_unchanged, false},
+        {" new\r\n contenT\r\n", Durability::flushed_unless_unchanged, true},
+        {" new\r\n", Durability::flushed_unless_unchanged, true},
+        {NEW_CONTENT + " more\r\n", Durability::flushed_unless_unchanged, true},
+        {"", Durability::flushed_unless_unchanged, true},
+        {NEW_CONTENT, Durability::unflushed, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.old_content);
+        const fs::path folder = make_scratch_folder("replace-unchanged");
+        write_file(folder / "LAMINATE", c.old_content);
+        testing::set_mode(folder / "LAMINATE", 0640);
+        const auto before = testing::inode_of(folder / "LAMINATE");
+        ASSERT_FALSE(save(folder / "LAMINATE", NEW_CONTENT, c.durability).has_value());
+        EXPECT_EQ(testing::inode_of(folder / "LAMINATE") != before, c.replaced);
+        EXPECT_EQ(read_file(folder / "LAMINATE"), NEW_CONTENT);
+        EXPECT_EQ(mode_of(folder / "LAMINATE"), 0640u);
+        EXPECT_EQ(folder_picture(folder).size(), 1u);
+    }
 }
 
 // Removing an earlier result: a regular file, or a link (never what it leads

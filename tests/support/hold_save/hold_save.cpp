@@ -1,9 +1,9 @@
 // Test support, preloaded into the real program (LD_PRELOAD) so that a test
 // can end it while a save is in progress, at a moment the test chooses and
-// not by chance: when the program flushes the new file of the save of the
+// not by chance: when the program closes the new file of the save of the
 // file named by VELMORA_HOLD_SAVE_OF ("<name>.new-XXXXXX", written whole but
 // not yet renamed), it says so on standard error and waits there for a
-// signal. Every other flush goes through.
+// signal. Every other close goes through.
 
 #include <cstdlib>
 #include <cstring>
@@ -39,7 +39,7 @@ void say(const char* text) {
 
 }  // namespace
 
-extern "C" int fsync(int descriptor) {
+extern "C" int close(int descriptor) {
     const char* held = std::getenv("VELMORA_HOLD_SAVE_OF");
     if (held != nullptr && is_new_file_of(descriptor, held)) {
         say("hold_save: the save of ");
@@ -47,9 +47,9 @@ extern "C" int fsync(int descriptor) {
         say(" is held\n");
         for (;;) ::pause();
     }
-    using Fsync = int (*)(int);
-    Fsync next = nullptr;
-    void* symbol = ::dlsym(RTLD_NEXT, "fsync");
+    using Close = int (*)(int);
+    Close next = nullptr;
+    void* symbol = ::dlsym(RTLD_NEXT, "close");
     std::memcpy(&next, &symbol, sizeof next);
     return next(descriptor);
 }
