@@ -22,7 +22,7 @@ namespace velmora::input {
 // "±45" stands for the two plies +45/−45 ("∓45" for −45/+45), and a count
 // repeats what precedes it: "±45_2" is +45/−45/+45/−45. "s" mirrors the whole
 // sequence about the midplane after its count; "T" (total) says the sequence
-// is the whole laminate. Blanks between the parts are ignored.
+// is the whole laminate. Blanks between the symbols are ignored.
 struct LayupNotation {
     std::vector<float> angles_degrees;  // ply 1 (the bottom ply) first
     bool symmetric = false;             // written with "s"
