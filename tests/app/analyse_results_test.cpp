@@ -13,13 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <sys/mount.h>
 #include <vector>
 
 namespace velmora {
@@ -152,13 +149,8 @@ TEST(AnalyseResults, AFullDiskLeavesTheEarlierResultSetWhole) {
     const fs::path folder = make_scratch_folder("analyse-results-full");
     const fs::path out = folder / "out";
     fs::create_directory(out);
-    if (::mount("tmpfs", out.c_str(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno)
-                     << "): the full file system is not tried";
-    struct Unmount {
-        fs::path folder;
-        ~Unmount() { ::umount2(folder.c_str(), MNT_DETACH); }
-    } unmount{out};
+    const testing::SmallFileSystem disk(out, "64k");
+    if (!disk.mounted()) GTEST_SKIP() << disk.skip_reason();
     write_file(folder / "plate.toml", study_case_text({}));
     ASSERT_EQ(analyse(folder, "plate.toml -o out").exit_status, 0);
     write_file(folder / "plate.toml", study_case_text(EVERYTHING));

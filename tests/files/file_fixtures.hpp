@@ -9,11 +9,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <system_error>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,6 +76,34 @@ inline std::map<std::string, std::string> folder_tree_picture(const std::filesys
     }
     return picture;
 }
+
+// A tmpfs of `size` (for example "64k") mounted on `folder` for as long as it
+// lives, where the test may mount one: a file system that is soon full.
+class SmallFileSystem {
+public:
+    SmallFileSystem(const std::filesystem::path& folder, const std::string& size) : folder_(folder) {
+        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0)
+            mounted_ = true;
+        else
+            reason_ = std::strerror(errno);
+    }
+    ~SmallFileSystem() {
+        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    bool mounted() const { return mounted_; }
+    // Why it could not be mounted, as a test that skips says it.
+    std::string skip_reason() const {
+        return "cannot mount a small tmpfs here (" + reason_ + "): the full file system is not tried";
+    }
+
+private:
+    std::filesystem::path folder_;
+    bool mounted_ = false;
+    std::string reason_;
+};
 
 inline void make_fifo(const std::filesystem::path& path) {
     if (::mkfifo(path.c_str(), 0644) != 0)

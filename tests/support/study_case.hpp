@@ -10,18 +10,8 @@
 
 namespace velmora::testing {
 
-struct StudyCase {
-    std::vector<std::string> load_cases = {"tension"};
-    bool progressive = false;
-    bool envelope = false;
-    std::string load_case_file;  // the load cases from this table instead
-    double load = 100e3;         // Nxx of the first load case, N/m
-};
-
-inline std::string study_case_text(const StudyCase& c) {
-    std::string text;
-    if (!c.load_case_file.empty()) text += "load_case_file = \"" + c.load_case_file + "\"\n\n";
-    text += R"([materials.carbon]
+// Carbon/epoxy as a case file gives it, SI units.
+inline constexpr char CARBON_MATERIAL[] = R"([materials.carbon]
 E1 = 181e9
 E2 = 10.3e9
 G12 = 7.17e9
@@ -36,7 +26,21 @@ Xc = 1500e6
 Yt = 40e6
 Yc = 246e6
 S = 68e6
+)";
 
+struct StudyCase {
+    std::vector<std::string> load_cases = {"tension"};
+    bool progressive = false;
+    bool envelope = false;
+    std::string load_case_file;  // the load cases from this table instead
+    double load = 100e3;         // Nxx of the first load case, N/m
+};
+
+inline std::string study_case_text(const StudyCase& c) {
+    std::string text;
+    if (!c.load_case_file.empty()) text += "load_case_file = \"" + c.load_case_file + "\"\n\n";
+    text += CARBON_MATERIAL;
+    text += R"(
 [laminates.plate]
 layup = "[0/±45/90]s"
 material = "carbon"
