@@ -45,8 +45,8 @@ model::LoadVector scaled(float factor, const model::LoadVector& load) {
 template <typename Real>
 model::StrainVector strains_at(float factor, const model::LoadVector& load,
                                const model::LaminateStiffnessOf<Real>& stiffness) {
-    const model::Vector6Of<Real> strains = mechanics::midplane_strains(
-        scaled(factor, load), stiffness.thermal_resultants, stiffness.moisture_resultants, stiffness.abd_inverse);
+    const model::Vector6Of<Real> strains = mechanics::laminate_strains(
+        scaled(factor, load), stiffness.thermal_resultants, stiffness.moisture_resultants, stiffness);
     model::StrainVector stored{};
     for (int i = 1; i <= 6; ++i) stored[i] = static_cast<float>(strains[i]);
     return stored;

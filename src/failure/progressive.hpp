@@ -13,7 +13,8 @@ namespace velmora::failure {
 //     with the failed plies' moduli degraded. The intact laminate is formed
 //     as first-ply failure forms it, in single precision; a degraded one, whose
 //     stiffness is ill-conditioned, in double (stiffness, inverse, resultants
-//     and stresses), its stresses stored in single precision for judging;
+//     and stresses, the strains refined once by mechanics::laminate_strains),
+//     its stresses stored in single precision for judging;
 //  2. finds the factor of every face of every ply not yet fibre-failed: an
 //     intact ply by `criterion` with its own strengths, as first-ply failure
 //     judges it; a matrix-failed ply by fibre failure alone, sigma1 against

@@ -9,8 +9,8 @@ model::LaminateResponse laminate_response(const model::Layup& layup, const model
                                           const LoadVector& mechanical_loads,
                                           const HygrothermalLoadingOf<Real>& hygrothermal) {
     model::LaminateResponse response{};
-    const model::Vector6Of<Real> midplane = midplane_strains(
-        mechanical_loads, hygrothermal.thermal_resultants, hygrothermal.moisture_resultants, stiffness.abd_inverse);
+    const model::Vector6Of<Real> midplane = laminate_strains(
+        mechanical_loads, hygrothermal.thermal_resultants, hygrothermal.moisture_resultants, stiffness);
     const InterfaceStrainsOf<Real> strains = interface_strains(layup.ply_count, midplane, stiffness.z);
     for (int i = 1; i <= 6; ++i) response.midplane_strains[i] = static_cast<float>(midplane[i]);
     for (int k = 1; k <= layup.ply_count + 1; ++k)
@@ -30,25 +30,62 @@ model::LaminateResponse laminate_response(const model::Layup& layup, const model
     return response;
 }
 
+namespace {
+
+// The total resultants, mechanical + thermal + moisture, in double.
 template <typename Real>
-model::Vector6Of<Real> midplane_strains(const LoadVector& mechanical_loads,
-                                        const model::Vector6Of<Real>& thermal_resultants,
-                                        const model::Vector6Of<Real>& moisture_resultants,
-                                        const model::Matrix6Of<Real>& abd_inverse) {
-    // The total resultants, mechanical + thermal + moisture, formed once.
-    double total[6];
+model::Vector6Of<double> total_resultants(const LoadVector& mechanical_loads,
+                                          const model::Vector6Of<Real>& thermal_resultants,
+                                          const model::Vector6Of<Real>& moisture_resultants) {
+    model::Vector6Of<double> total{};
     for (int j = 1; j <= 6; ++j)
-        total[j - 1] = (static_cast<double>(mechanical_loads[j]) + static_cast<double>(thermal_resultants[j])) +
-                       static_cast<double>(moisture_resultants[j]);
-    // Each running sum is a `Real` after every addition.
+        total[j] = (static_cast<double>(mechanical_loads[j]) + static_cast<double>(thermal_resultants[j])) +
+                   static_cast<double>(moisture_resultants[j]);
+    return total;
+}
+
+// [abd] times `resultants`, each running sum a `Real` after every addition.
+template <typename Real>
+model::Vector6Of<Real> times_inverse(const model::Vector6Of<double>& resultants,
+                                     const model::Matrix6Of<Real>& abd_inverse) {
     model::Vector6Of<Real> strains{};
     for (int i = 1; i <= 6; ++i) {
         const auto& row = abd_inverse[i];
         Real sum = 0;
         for (int j = 1; j <= 6; ++j)
-            sum = static_cast<Real>(static_cast<double>(sum) + total[j - 1] * static_cast<double>(row[j]));
+            sum = static_cast<Real>(static_cast<double>(sum) + resultants[j] * static_cast<double>(row[j]));
         strains[i] = sum;
     }
+    return strains;
+}
+
+}  // namespace
+
+template <typename Real>
+model::Vector6Of<Real> midplane_strains(const LoadVector& mechanical_loads,
+                                        const model::Vector6Of<Real>& thermal_resultants,
+                                        const model::Vector6Of<Real>& moisture_resultants,
+                                        const model::Matrix6Of<Real>& abd_inverse) {
+    return times_inverse(total_resultants(mechanical_loads, thermal_resultants, moisture_resultants), abd_inverse);
+}
+
+model::StrainVector laminate_strains(const LoadVector& mechanical_loads, const LoadVector& thermal_resultants,
+                                     const LoadVector& moisture_resultants, const model::LaminateStiffness& stiffness) {
+    return midplane_strains(mechanical_loads, thermal_resultants, moisture_resultants, stiffness.abd_inverse);
+}
+
+model::Vector6Of<double> laminate_strains(const LoadVector& mechanical_loads,
+                                          const model::Vector6Of<double>& thermal_resultants,
+                                          const model::Vector6Of<double>& moisture_resultants,
+                                          const model::LaminateStiffnessOf<double>& stiffness) {
+    const model::Vector6Of<double> total = total_resultants(mechanical_loads, thermal_resultants, moisture_resultants);
+    model::Vector6Of<double> strains = times_inverse(total, stiffness.abd_inverse);
+    // What the strains leave unbalanced, N - [ABD] e, and the strains of it.
+    model::Vector6Of<double> unbalanced = total;
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j) unbalanced[i] -= stiffness.abd[i][j] * strains[j];
+    const model::Vector6Of<double> correction = times_inverse(unbalanced, stiffness.abd_inverse);
+    for (int i = 1; i <= 6; ++i) strains[i] += correction[i];
     return strains;
 }
 

@@ -50,6 +50,22 @@ model::Vector6Of<Real> midplane_strains(const model::LoadVector& mechanical_load
                                         const model::Vector6Of<Real>& moisture_resultants,
                                         const model::Matrix6Of<Real>& abd_inverse);
 
+// The laminate's midplane strains and curvatures under mechanical loads with
+// thermal and moisture resultants: midplane_strains with its [abd]. A
+// laminate formed in double is a degraded one, whose [ABD] is
+// ill-conditioned: the product alone loses about log10 of its condition
+// number of digits, in the strains its fibres carry too. Its strains are
+// therefore refined once against [ABD]: e + [abd] (N - [ABD] e), the
+// resultants the product leaves unbalanced taken back through [abd].
+model::StrainVector laminate_strains(const model::LoadVector& mechanical_loads,
+                                     const model::LoadVector& thermal_resultants,
+                                     const model::LoadVector& moisture_resultants,
+                                     const model::LaminateStiffness& stiffness);
+model::Vector6Of<double> laminate_strains(const model::LoadVector& mechanical_loads,
+                                          const model::Vector6Of<double>& thermal_resultants,
+                                          const model::Vector6Of<double>& moisture_resultants,
+                                          const model::LaminateStiffnessOf<double>& stiffness);
+
 template <typename Real>
 using InterfaceStrainsOf = model::OneBased<model::TripleOf<Real>, model::INTERFACE_CAPACITY>;
 using InterfaceStrains = InterfaceStrainsOf<float>;

@@ -27,11 +27,13 @@ struct ProgressiveSettings {
 };
 
 // A laminate degraded in progressive failure is formed and solved in double
-// precision (about 16 significant digits). It counts as singular when the
-// condition number of its [ABD], scaled to a unit diagonal
-// (mechanics::scaled_condition_number), exceeds this: its strains would keep
-// fewer than about two correct digits in its softest direction. With d of at
-// least MIN_DEGRADATION the plies of common materials stay well below it (a
+// precision (about 16 significant digits), its strains refined once. It
+// counts as singular when the condition number of its [ABD], scaled to a unit
+// diagonal (mechanics::scaled_condition_number), exceeds this. Up to it the
+// ply stresses keep a relative error of about 1e-5 at worst, the tolerance
+// within which faces fail together; beyond it double precision no longer
+// resolves the laminate's softest direction. With d of at least
+// MIN_DEGRADATION the plies of common materials stay below it (a
 // carbon-epoxy laminate whose plies have all lost their matrix at d = 1e-12
 // reaches about 1e13).
 inline constexpr double SINGULAR_CONDITION = 1.0e14;

@@ -41,7 +41,8 @@ constexpr Property CARBON[] = {
 // value the program reads it as.
 reference::LaminaOf<Real> carbon() {
     Real values[std::size(CARBON)];
-    for (std::size_t i = 0; i < std::size(CARBON); ++i) values[i] = static_cast<Real>(std::strtof(CARBON[i].text, nullptr));
+    for (std::size_t i = 0; i < std::size(CARBON); ++i)
+        values[i] = static_cast<Real>(std::strtof(CARBON[i].text, nullptr));
     const auto [e1, e2, nu12, g12, alpha1, alpha2, beta1, beta2, t, xt, xc, yt, yc, s] = values;
     return {e1, e2, nu12, g12, alpha1, alpha2, beta1, beta2, t, xt, xc, yt, yc, s};
 }
@@ -80,7 +81,8 @@ const char* ending_name(reference::Ending ending) {
 // angle-ply laminate cracks at once; the fibres of all four then break at one
 // factor, in two events of the same factor. The [±30]2s net under Nxx:Nyy =
 // 3:1 (the netting ratio, tan^2 30) cracks and then breaks its fibres, all
-// together, at the netting load (Nxx + Nyy) = Xt H.
+// together, at the netting load (Nxx + Nyy) = Xt H; at the smallest d its
+// cracked stiffness has a condition number near 4e12.
 TEST(ProgressiveInDouble, DegradedLaminatesFailAsTheRuleWorkedExactlySays) {
     const std::vector<double> angle_ply{45, -45, 45, -45};
     const std::vector<double> net{30, -30, 30, -30, -30, 30, -30, 30};
@@ -89,6 +91,7 @@ TEST(ProgressiveInDouble, DegradedLaminatesFailAsTheRuleWorkedExactlySays) {
          50e3f, "1e-6"},
         {"[±30]2s net at d = 1e-6", "[±30]2s", net, 0.0f, 0.0f, 3e3f, 1e3f, 0.0f, "1e-6"},
         {"[±30]2s net at d = 1e-7", "[±30]2s", net, 0.0f, 0.0f, 3e3f, 1e3f, 0.0f, "1e-7"},
+        {"[±30]2s net at d = 1e-12, the smallest", "[±30]2s", net, 0.0f, 0.0f, 3e3f, 1e3f, 0.0f, "1e-12"},
     };
     const fs::path folder = testing::make_scratch_folder("progressive-double");
     for (const Case& c : cases) {
