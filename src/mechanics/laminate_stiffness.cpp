@@ -112,7 +112,8 @@ double scaled_condition_number(const model::Matrix6Of<double>& abd, const model:
 template model::PerInterfaceOf<float> interface_coordinates<float>(const model::Layup&, const model::MaterialTable&);
 template model::PerInterfaceOf<double> interface_coordinates<double>(const model::Layup&, const model::MaterialTable&);
 template model::Matrix6Of<float> abd_matrix(int, const model::PerInterfaceOf<float>&, const PlyStiffnessesOf<float>&);
-template model::Matrix6Of<double> abd_matrix(int, const model::PerInterfaceOf<double>&, const PlyStiffnessesOf<double>&);
+template model::Matrix6Of<double> abd_matrix(int, const model::PerInterfaceOf<double>&,
+                                             const PlyStiffnessesOf<double>&);
 template model::Matrix6Of<float> inverse_of(const model::Matrix6Of<float>&);
 template model::Matrix6Of<double> inverse_of(const model::Matrix6Of<double>&);
 

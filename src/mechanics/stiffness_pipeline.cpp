@@ -61,9 +61,10 @@ model::LaminateStiffnessOf<Real> laminate_stiffness(const model::AnalysisCase& a
             continue;
         }
         const model::Material& material = analysis.materials[ply.material];
-        s.qbar[k] = transformed_stiffness(reduced_stiffness<Real>(scaled(material.e11, f.e11), scaled(material.e22, f.e22),
-                                                                  material.nu12, scaled(material.g12, f.g12)),
-                                          ply.angle_radians);
+        s.qbar[k] =
+            transformed_stiffness(reduced_stiffness<Real>(scaled(material.e11, f.e11), scaled(material.e22, f.e22),
+                                                          material.nu12, scaled(material.g12, f.g12)),
+                                  ply.angle_radians);
     }
     for (int k = 1; k <= layup.ply_count; ++k) {
         const model::Ply& ply = layup.plies[k];

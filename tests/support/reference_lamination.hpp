@@ -439,9 +439,10 @@ Sequence progressive_failure(const LaminateOf<Real>& laminate, std::type_identit
                     }
                 } else {
                     f = tsai_wu_factor(m, r, u);
-                    const Real ratio[3] = {std::abs(r[0] + f * u[0]) / (r[0] + f * u[0] >= 0 ? m.x_tension : m.x_compression),
-                                           std::abs(r[1] + f * u[1]) / (r[1] + f * u[1] >= 0 ? m.y_tension : m.y_compression),
-                                           std::abs(r[2] + f * u[2]) / m.shear};
+                    const Real ratio[3] = {
+                        std::abs(r[0] + f * u[0]) / (r[0] + f * u[0] >= 0 ? m.x_tension : m.x_compression),
+                        std::abs(r[1] + f * u[1]) / (r[1] + f * u[1] >= 0 ? m.y_tension : m.y_compression),
+                        std::abs(r[2] + f * u[2]) / m.shear};
                     in_fibre = ratio[0] >= ratio[1] && ratio[0] >= ratio[2];
                 }
                 factor[k][face] = f;
