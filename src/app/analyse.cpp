@@ -74,7 +74,7 @@ void write_pictures(const fs::path& folder, const report::StudyReport& contents,
 
 }  // namespace
 
-int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& err, failure::WorkPool& pool) {
+int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& err, parallel::WorkPool& pool) {
     model::Study study;
     try {
         study = input::read_case_file(request.case_file);

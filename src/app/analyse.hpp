@@ -1,7 +1,7 @@
 #pragma once
 
-#include "failure/work_pool.hpp"
 #include "model/analysis_case.hpp"
+#include "parallel/work_pool.hpp"
 
 #include <filesystem>
 #include <ostream>
@@ -23,6 +23,6 @@ struct AnalyseRequest {
 // table that cannot be used or an output that would replace an input; 1 for a
 // laminate that cannot be analysed (a singular stiffness, stresses that are
 // not finite) or a result file that cannot be written. Messages go to `err`.
-int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& err, failure::WorkPool& pool);
+int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& err, parallel::WorkPool& pool);
 
 }  // namespace velmora::app
