@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/progress_line.hpp"
 #include "model/analysis_case.hpp"
 #include "parallel/work_pool.hpp"
 
@@ -22,7 +23,9 @@ struct AnalyseRequest {
 // results are written; 2, with nothing written, for a case file or load-case
 // table that cannot be used or an output that would replace an input; 1 for a
 // laminate that cannot be analysed (a singular stiffness, stresses that are
-// not finite) or a result file that cannot be written. Messages go to `err`.
-int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& err, parallel::WorkPool& pool);
+// not finite) or a result file that cannot be written. Messages go to `err`,
+// and so does the progress of a run longer than a second (`display`).
+int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& err, parallel::WorkPool& pool,
+                const ProgressDisplay& display = {});
 
 }  // namespace velmora::app
