@@ -1,8 +1,8 @@
 #include "app/progress_line.hpp"
 
-#include <string>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <string>
 #include <utility>
 
 namespace velmora::app {
@@ -46,8 +46,10 @@ void ProgressLine::show(std::size_t laminate, std::string_view items, std::size_
     // Short of the last column, where a terminal may wrap.
     if (display_.columns > 1 && text.size() >= display_.columns) text.resize(display_.columns - 1);
     err_ << '\r' << text;
-    if (text.size() < width_) err_ << std::string(width_ - text.size(), ' ');
-    else width_ = text.size();
+    if (text.size() < width_)
+        err_ << std::string(width_ - text.size(), ' ');
+    else
+        width_ = text.size();
     err_ << std::flush;
 }
 

@@ -1,9 +1,9 @@
 #include "parallel/work_pool.hpp"
 
+#include <pthread.h>
 #include <csignal>
 #include <exception>
 #include <limits>
-#include <pthread.h>
 
 namespace velmora::parallel {
 
@@ -102,8 +102,10 @@ void WorkPool::open(Loop& loop) {
 }
 
 void WorkPool::close(Loop& loop) {
-    if (loop.newer != nullptr) loop.newer->older = loop.older;
-    else newest_ = loop.older;
+    if (loop.newer != nullptr)
+        loop.newer->older = loop.older;
+    else
+        newest_ = loop.older;
     if (loop.older != nullptr) loop.older->newer = loop.newer;
 }
 

@@ -3,8 +3,8 @@
 // end, elsewhere a plain line every few seconds. Timed by a clock the test
 // moves by hand.
 
-#include "app/analyse.hpp"
 #include "app/progress_line.hpp"
+#include "app/analyse.hpp"
 
 #include "support/program_runner.hpp"
 
@@ -66,11 +66,9 @@ TEST(ProgressLine, ShowsNothingInARunsFirstSecond) {
 
 TEST(ProgressLine, OnATerminalOneLineIsRewrittenInPlaceAtMostTenTimesASecondAndClearedAtTheEnd) {
     const std::vector<Step> steps = {
-        {900ms, 1, "load cases", 10, 600},
-        {1000ms, 1, "load cases", 300, 600},
+        {900ms, 1, "load cases", 10, 600},   {1000ms, 1, "load cases", 300, 600},
         {1050ms, 1, "load cases", 310, 600},  // too soon after the last
-        {1200ms, 1, "load cases", 600, 600},
-        {1300ms, 2, "last-ply envelope directions", 3, 361},
+        {1200ms, 1, "load cases", 600, 600}, {1300ms, 2, "last-ply envelope directions", 3, 361},
         {1400ms, 2, "load cases", 5, 600},  // shorter: padded over the line before
     };
     const std::string first = "velmora: laminate 1 of 2: 300 of 600 load cases (50%)";

@@ -89,8 +89,8 @@ std::string every_number(const model::LoadCaseOutcomes& outcomes) {
 
 std::string outcomes_of(std::size_t k, const std::vector<model::LoadCase>& cases, WorkPool& pool) {
     const model::AnalysisCase analysis = candidate(k);
-    return every_number(failure::load_case_outcomes(analysis, mechanics::laminate_stiffness(analysis), cases, ALL,
-                                                    {}, pool));
+    return every_number(
+        failure::load_case_outcomes(analysis, mechanics::laminate_stiffness(analysis), cases, ALL, {}, pool));
 }
 
 // The case that once hung, or finished 1 of 64 candidates: the load-case loop,

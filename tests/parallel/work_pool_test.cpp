@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <initializer_list>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -60,8 +61,10 @@ void nest(WorkPool& pool, const std::vector<Level>& levels, std::size_t level, s
         if (!usable) ++runs.slot_clashes;
         for (std::size_t i = begin; i < end; ++i) {
             const std::size_t place = offset * here.count + i;
-            if (level + 1 == levels.size()) ++runs.runs[place];
-            else nest(pool, levels, level + 1, place, runs);
+            if (level + 1 == levels.size())
+                ++runs.runs[place];
+            else
+                nest(pool, levels, level + 1, place, runs);
         }
         if (usable) busy[slot] = false;
     };
@@ -76,6 +79,19 @@ int faults_of_nest(WorkPool& pool, const std::vector<Level>& levels) {
     int faults = runs.slot_clashes + runs.unfinished;
     for (const std::atomic<int>& r : runs.runs) faults += r != 1;
     return faults;
+}
+
+// Runs `test(pool, chunk)` on pools of one, two and three threads with each
+// of `chunks`, bounded in time.
+template <typename Test>
+void on_every_pool(const char* what, std::initializer_list<std::size_t> chunks, Test test) {
+    for (const unsigned threads : {1u, 2u, 3u}) {
+        for (const std::size_t chunk : chunks) {
+            SCOPED_TRACE(std::to_string(threads) + " threads, ranges of " + std::to_string(chunk));
+            WorkPool pool(threads);
+            within_bound(what, [&] { test(pool, chunk); });
+        }
+    }
 }
 
 TEST(WorkPool, EveryItemOfNestedLoopsRunsOnceOnASlotOfItsOwn) {
@@ -136,105 +152,93 @@ std::size_t failing_item(Body&& body) {
 }
 
 TEST(WorkPool, TheExceptionOfTheFirstFailingItemInItemOrderReachesTheCaller) {
-    for (const unsigned threads : {1u, 2u, 3u}) {
-        for (const std::size_t chunk : {std::size_t{1}, std::size_t{16}}) {
-            SCOPED_TRACE(std::to_string(threads) + " threads, ranges of " + std::to_string(chunk));
-            WorkPool pool(threads);
-            within_bound("an exception", [&] {
-                for (int repeat = 0; repeat < 10; ++repeat) {
-                    // On more than one thread, item 300 throws only after item
-                    // 700 has: the first in item order, not in time, is kept.
-                    std::atomic<bool> later_thrown{threads == 1};
-                    const std::size_t item = failing_item([&] {
-                        pool.for_each_range(2000, chunk, [&](std::size_t begin, std::size_t end, unsigned) {
-                            for (std::size_t i = begin; i < end; ++i) {
-                                if (i == 300) {
-                                    while (!later_thrown) std::this_thread::yield();
-                                    throw ItemFailure(i);
-                                }
-                                if (i == 700) {
-                                    later_thrown = true;
-                                    throw ItemFailure(i);
-                                }
-                                if (i == 1500) throw ItemFailure(i);
-                            }
-                        });
-                    });
-                    EXPECT_EQ(item, 300u) << repeat;
-                }
-                // Thrown inside an inner loop, it reaches the outer caller, and
-                // goes before a later outer item's own.
-                const std::size_t inner = failing_item([&] {
-                    pool.for_each_range(8, 1, [&](std::size_t begin, std::size_t, unsigned) {
-                        if (begin == 6) throw ItemFailure(6000);
-                        if (begin != 5) return;
-                        pool.for_each_range(500, chunk, [](std::size_t from, std::size_t to, unsigned) {
-                            for (std::size_t i = from; i < to; ++i)
-                                if (i >= 450) throw ItemFailure(i);
-                        });
-                    });
+    on_every_pool("an exception", {1, 16}, [](WorkPool& pool, std::size_t chunk) {
+        for (int repeat = 0; repeat < 10; ++repeat) {
+            // On more than one thread, item 300 throws only after item
+            // 700 has: the first in item order, not in time, is kept.
+            std::atomic<bool> later_thrown{pool.threads() == 1};
+            const std::size_t item = failing_item([&] {
+                pool.for_each_range(2000, chunk, [&](std::size_t begin, std::size_t end, unsigned) {
+                    for (std::size_t i = begin; i < end; ++i) {
+                        if (i == 300) {
+                            while (!later_thrown) std::this_thread::yield();
+                            throw ItemFailure(i);
+                        }
+                        if (i == 700) {
+                            later_thrown = true;
+                            throw ItemFailure(i);
+                        }
+                        if (i == 1500) throw ItemFailure(i);
+                    }
                 });
-                EXPECT_EQ(inner, 450u);
-                // The pool goes on working.
-                EXPECT_EQ(faults_of_nest(pool, {{10, 1}, {100, 10}}), 0);
             });
+            EXPECT_EQ(item, 300u) << repeat;
         }
-    }
+        // Thrown inside an inner loop, it reaches the outer caller, and
+        // goes before a later outer item's own.
+        const std::size_t inner = failing_item([&] {
+            pool.for_each_range(8, 1, [&](std::size_t begin, std::size_t, unsigned) {
+                if (begin == 6) throw ItemFailure(6000);
+                if (begin != 5) return;
+                pool.for_each_range(500, chunk, [](std::size_t from, std::size_t to, unsigned) {
+                    for (std::size_t i = from; i < to; ++i)
+                        if (i >= 450) throw ItemFailure(i);
+                });
+            });
+        });
+        EXPECT_EQ(inner, 450u);
+        // The pool goes on working.
+        EXPECT_EQ(faults_of_nest(pool, {{10, 1}, {100, 10}}), 0);
+    });
 }
 
 TEST(WorkPool, ACancelledLoopStopsPromptlyAndSaysSo) {
-    for (const unsigned threads : {1u, 2u, 3u}) {
-        SCOPED_TRACE(std::to_string(threads) + " threads");
-        WorkPool pool(threads);
-        within_bound("a cancel", [&] {
-            constexpr std::size_t COUNT = 1000000;
-            std::atomic<std::size_t> ran{0};
-            const auto count_items = [&](std::size_t begin, std::size_t end, unsigned) { ran += end - begin; };
+    on_every_pool("a cancel", {1}, [](WorkPool& pool, std::size_t) {
+        constexpr std::size_t COUNT = 1000000;
+        std::atomic<std::size_t> ran{0};
+        const auto count_items = [&](std::size_t begin, std::size_t end, unsigned) { ran += end - begin; };
 
-            const CancelFlag never;
-            EXPECT_EQ(pool.for_each_range(1000, 3, count_items, {.cancel = &never}), LoopEnd::finished);
-            EXPECT_EQ(ran, 1000u);
+        const CancelFlag never;
+        EXPECT_EQ(pool.for_each_range(1000, 3, count_items, {.cancel = &never}), LoopEnd::finished);
+        EXPECT_EQ(ran, 1000u);
 
-            CancelFlag before;
-            before.request();
-            ran = 0;
-            EXPECT_EQ(pool.for_each_range(COUNT, 1, count_items, {.cancel = &before}), LoopEnd::cancelled);
-            EXPECT_EQ(ran, 0u);
+        CancelFlag before;
+        before.request();
+        ran = 0;
+        EXPECT_EQ(pool.for_each_range(COUNT, 1, count_items, {.cancel = &before}), LoopEnd::cancelled);
+        EXPECT_EQ(ran, 0u);
 
-            // By an item: those claimed before it run, and few more.
-            CancelFlag by_item;
-            ran = 0;
-            const LoopEnd end = pool.for_each_range(
-                COUNT, 1,
-                [&](std::size_t begin, std::size_t, unsigned) {
-                    ++ran;
-                    if (begin == 10) by_item.request();
-                },
-                {.cancel = &by_item});
-            EXPECT_EQ(end, LoopEnd::cancelled);
-            EXPECT_GE(ran, 11u);
-            EXPECT_LT(ran, 1000u);
+        // By an item: those claimed before it run, and few more.
+        CancelFlag by_item;
+        ran = 0;
+        const LoopEnd end = pool.for_each_range(COUNT, 1,
+                                                [&](std::size_t begin, std::size_t, unsigned) {
+                                                    ++ran;
+                                                    if (begin == 10) by_item.request();
+                                                },
+                                                {.cancel = &by_item});
+        EXPECT_EQ(end, LoopEnd::cancelled);
+        EXPECT_GE(ran, 11u);
+        EXPECT_LT(ran, 1000u);
 
-            // From another thread while every item begun waits for the request:
-            // at most one item per thread is begun.
-            CancelFlag from_outside;
-            std::atomic<std::size_t> begun{0};
-            std::thread canceller([&] {
-                while (begun == 0) std::this_thread::yield();
-                from_outside.request();
-            });
-            const LoopEnd outside = pool.for_each_range(
-                COUNT, 1,
-                [&](std::size_t, std::size_t, unsigned) {
-                    ++begun;
-                    while (!from_outside.requested()) std::this_thread::yield();
-                },
-                {.cancel = &from_outside});
-            canceller.join();
-            EXPECT_EQ(outside, LoopEnd::cancelled);
-            EXPECT_LE(begun, pool.threads());
+        // From another thread while every item begun waits for the request:
+        // at most one item per thread is begun.
+        CancelFlag from_outside;
+        std::atomic<std::size_t> begun{0};
+        std::thread canceller([&] {
+            while (begun == 0) std::this_thread::yield();
+            from_outside.request();
         });
-    }
+        const LoopEnd outside = pool.for_each_range(COUNT, 1,
+                                                    [&](std::size_t, std::size_t, unsigned) {
+                                                        ++begun;
+                                                        while (!from_outside.requested()) std::this_thread::yield();
+                                                    },
+                                                    {.cancel = &from_outside});
+        canceller.join();
+        EXPECT_EQ(outside, LoopEnd::cancelled);
+        EXPECT_LE(begun, pool.threads());
+    });
 }
 
 // The progress a loop's caller is told: on which thread, and what.
@@ -257,39 +261,33 @@ public:
 };
 
 TEST(WorkPool, TheCallerIsToldOnItsOwnThreadHowManyItemsAreDone) {
-    for (const unsigned threads : {1u, 2u, 3u}) {
-        for (const std::size_t chunk : {std::size_t{1}, std::size_t{64}}) {
-            SCOPED_TRACE(std::to_string(threads) + " threads, ranges of " + std::to_string(chunk));
-            WorkPool pool(threads);
-            within_bound("progress", [&] {
-                ProgressRecord outer;
-                outer.expected_count = 1000;
-                // Each range of the outer loop watches an inner loop of its own,
-                // called on whichever thread runs it.
-                std::vector<ProgressRecord> inner(1000 / chunk + 1);
-                pool.for_each_range(
-                    1000, chunk,
-                    [&](std::size_t begin, std::size_t, unsigned) {
-                        ProgressRecord& record = inner[begin / chunk];
-                        record.caller = std::this_thread::get_id();
-                        record.expected_count = 37;
-                        pool.for_each_range(37, 2, [](std::size_t, std::size_t, unsigned) {}, {.progress = &record});
-                    },
-                    {.progress = &outer});
-                EXPECT_GT(outer.calls, 0);
-                std::vector<const ProgressRecord*> records = {&outer};
-                for (const ProgressRecord& record : inner)
-                    if (record.calls > 0) records.push_back(&record);
-                for (const ProgressRecord* record : records) {
-                    EXPECT_EQ(record->on_other_threads, 0);
-                    EXPECT_EQ(record->out_of_order, 0);
-                    EXPECT_EQ(record->wrong_counts, 0);
-                    EXPECT_EQ(record->last, record->expected_count);
-                }
-                EXPECT_EQ(records.size(), 1 + (1000 + chunk - 1) / chunk);  // every inner loop told its progress
-            });
+    on_every_pool("progress", {1, 64}, [](WorkPool& pool, std::size_t chunk) {
+        ProgressRecord outer;
+        outer.expected_count = 1000;
+        // Each range of the outer loop watches an inner loop of its own,
+        // called on whichever thread runs it.
+        std::vector<ProgressRecord> inner(1000 / chunk + 1);
+        pool.for_each_range(1000, chunk,
+                            [&](std::size_t begin, std::size_t, unsigned) {
+                                ProgressRecord& record = inner[begin / chunk];
+                                record.caller = std::this_thread::get_id();
+                                record.expected_count = 37;
+                                pool.for_each_range(37, 2, [](std::size_t, std::size_t, unsigned) {},
+                                                    {.progress = &record});
+                            },
+                            {.progress = &outer});
+        EXPECT_GT(outer.calls, 0);
+        std::vector<const ProgressRecord*> records = {&outer};
+        for (const ProgressRecord& record : inner)
+            if (record.calls > 0) records.push_back(&record);
+        for (const ProgressRecord* record : records) {
+            EXPECT_EQ(record->on_other_threads, 0);
+            EXPECT_EQ(record->out_of_order, 0);
+            EXPECT_EQ(record->wrong_counts, 0);
+            EXPECT_EQ(record->last, record->expected_count);
         }
-    }
+        EXPECT_EQ(records.size(), 1 + (1000 + chunk - 1) / chunk);  // every inner loop told its progress
+    });
 }
 
 std::size_t threads_of_this_process() {
