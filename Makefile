@@ -1,8 +1,9 @@
 # Thin wrapper around CMake: `make run` builds the program and starts it on the
 # shipped example data in a scratch folder; `make test` builds and runs every
-# test; `make bench` builds and runs the benchmarks. Each first installs the
-# Debian packages it lacks (tools/packages/ensure; as root, or it names the
-# apt-get command to run).
+# test; `make bench` builds and runs the benchmarks; `make install` builds the
+# programs and installs them in PREFIX/bin (/usr/local/bin). Each first
+# installs the Debian packages it lacks (tools/packages/ensure; as root, or it
+# names the apt-get command to run).
 BUILD_DIR ?= build
 RUN_DIR ?= run
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -14,7 +15,7 @@ ENSURE_PACKAGES := tools/packages/ensure
 VELMORA_WERROR ?= OFF
 CMAKE_OPTIONS := -DVELMORA_WARNINGS_AS_ERRORS=$(VELMORA_WERROR)
 
-.PHONY: configure build run test clean
+.PHONY: configure build run test install clean
 
 configure:
 	$(ENSURE_PACKAGES) run
@@ -30,6 +31,15 @@ run: build
 	mkdir -p $(RUN_DIR)
 	for f in $(EXAMPLES); do [ -e $(RUN_DIR)/$$f ] || cp examples/$$f $(RUN_DIR)/; done
 	cd $(RUN_DIR) && ../$(BUILD_DIR)/velmora
+
+# The two programs, stripped, into PREFIX/bin (DESTDIR, when given, is put
+# before PREFIX, as packagers stage an installation). Linked statically where
+# the toolchain allows it, they need none of the build's libraries there.
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+install: build
+	DESTDIR='$(DESTDIR)' cmake --install $(BUILD_DIR) --prefix '$(PREFIX)' --strip
 
 test:
 	$(ENSURE_PACKAGES) test

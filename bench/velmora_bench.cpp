@@ -16,6 +16,10 @@
 //                                   a new process, in a fresh folder: start to exit
 //   empty process                   /bin/true started and waited for the same way: the floor
 //                                   under the whole-process figures
+//                                   (both also report the started process's own processor
+//                                   time, user and system, as "process_cpu_ms", and its page
+//                                   faults as "page_faults": on a busy machine they change far
+//                                   less than the time from start to exit)
 //   load cases / count              the analysis of many load cases on 60 plies, all three
 //                                   criteria, on every processor (without output)
 //   analyse / count                 app::run_analyse on a case file whose load cases come from
@@ -62,6 +66,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <fstream>
@@ -427,10 +432,31 @@ void whole_program(benchmark::State& state) {
 }
 BENCHMARK(whole_program)->ArgName("mode")->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// What a started process used of the machine, summed over the runs of one
+// benchmark, reported per run.
+class ProcessUsage {
+public:
+    void add(const rusage& usage) {
+        const auto milliseconds = [](const timeval& t) {
+            return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+        };
+        cpu_ms_ += milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+        page_faults_ += static_cast<double>(usage.ru_minflt + usage.ru_majflt);
+    }
+    void report(benchmark::State& state) const {
+        state.counters["process_cpu_ms"] = benchmark::Counter(cpu_ms_, benchmark::Counter::kAvgIterations);
+        state.counters["page_faults"] = benchmark::Counter(page_faults_, benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    double cpu_ms_ = 0;
+    double page_faults_ = 0;
+};
+
 // The program as a user starts it: a new process, its answers on a pipe, its
 // console to /dev/null, in a fresh folder made and removed outside the timing.
 // The time runs from the start of the process to the end of its wait.
-int run_process(const char* program, const std::filesystem::path& folder, const char* answers) {
+int run_process(const char* program, const std::filesystem::path& folder, const char* answers, ProcessUsage& usage) {
     int pipe_ends[2];
     if (::pipe(pipe_ends) != 0) return -1;
     const pid_t child = ::fork();
@@ -450,23 +476,27 @@ int run_process(const char* program, const std::filesystem::path& folder, const 
     const ssize_t written = ::write(pipe_ends[1], answers, size);
     ::close(pipe_ends[1]);
     int status = -1;
-    ::waitpid(child, &status, 0);
+    rusage used{};
+    ::wait4(child, &status, 0, &used);
+    usage.add(used);
     if (written != static_cast<ssize_t>(size)) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 void whole_process(benchmark::State& state) {
     const char* answers = state.range(0) == 1 ? MODE_1_ANSWERS : MODE_2_ANSWERS;
+    ProcessUsage usage;
     for (auto _ : state) {
         state.PauseTiming();
         auto folder = std::make_unique<FreshFolder>();
         state.ResumeTiming();
-        const int status = run_process(VELMORA_EXECUTABLE, folder->path(), answers);
+        const int status = run_process(VELMORA_EXECUTABLE, folder->path(), answers, usage);
         state.PauseTiming();
         if (status != 0) state.SkipWithError("the program did not end normally");
         folder.reset();
         state.ResumeTiming();
     }
+    usage.report(state);
 }
 BENCHMARK(whole_process)->ArgName("mode")->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -474,10 +504,12 @@ BENCHMARK(whole_process)->ArgName("mode")->Arg(1)->Arg(2)->UseRealTime()->Unit(b
 // (/bin/true), started and waited for the same way.
 void empty_process(benchmark::State& state) {
     const FreshFolder folder;
+    ProcessUsage usage;
     for (auto _ : state) {
-        const int status = run_process("/bin/true", folder.path(), "");
+        const int status = run_process("/bin/true", folder.path(), "", usage);
         if (status != 0) state.SkipWithError("/bin/true did not end normally");
     }
+    usage.report(state);
 }
 BENCHMARK(empty_process)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -2,7 +2,9 @@
 
 // The real program run with tests/support/hold_save preloaded: its save of
 // the file named `held` stops, the new file written whole but not yet in
-// place, until a signal ends the program.
+// place, until a signal ends the program. Where the programs are linked
+// statically, which leaves nothing to preload into, it is the same program
+// linked with the C library shared (velmora-preloadable).
 
 #include "support/child_process.hpp"
 
@@ -18,7 +20,7 @@ inline ChildProcess::Options holding_the_save_of(const std::filesystem::path& fo
     std::string sanitizer_options = "verify_asan_link_order=0";
     if (const char* own = std::getenv("ASAN_OPTIONS")) sanitizer_options = std::string(own) + ":" + sanitizer_options;
     ChildProcess::Options options;
-    options.arguments = {VELMORA_EXECUTABLE};
+    options.arguments = {VELMORA_PRELOADABLE_EXECUTABLE};
     options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
     options.folder = folder;
     options.environment = {"LD_PRELOAD=" VELMORA_HOLD_SAVE_LIBRARY, "VELMORA_HOLD_SAVE_OF=" + held,
