@@ -17,6 +17,8 @@
 #include "report/study_report.hpp"
 
 #include <algorithm>
+#include <span>
+#include <utility>
 #include <string>
 #include <system_error>
 
@@ -39,6 +41,30 @@ void require_tsai_wu_strengths(const model::Study& study, const model::AnalysisC
         throw model::UnanalysableCase(failure::describe(
             *fault, "material \"" + study.materials[static_cast<std::size_t>(fault->material - 1)].name + "\""));
 }
+
+// Load cases analysed and written at a time: a few megabytes of results.
+constexpr std::size_t LOAD_CASE_PIECE = 16384;
+
+// The progress of one piece told as the progress through all load cases.
+class PieceProgress final : public parallel::Progress {
+public:
+    PieceProgress(parallel::Progress& all, std::size_t first, std::size_t count)
+        : all_(all), first_(first), count_(count) {}
+    void items_done(std::size_t done, std::size_t) noexcept override { all_.items_done(first_ + done, count_); }
+
+private:
+    parallel::Progress& all_;
+    std::size_t first_;
+    std::size_t count_;
+};
+
+// An analysis error of one laminate, on its way out of the result set.
+class LaminateFailure : public model::Error {
+public:
+    LaminateFailure(std::string name, const model::Error& error)
+        : model::Error(error.kind(), error.what()), laminate(std::move(name)) {}
+    std::string laminate;
+};
 
 }  // namespace
 
@@ -92,37 +118,57 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
     std::vector<model::LaminateStudyResult> laminates;
     laminates.reserve(study.laminates.size());
     ProgressLine progress(err, display, study.laminates.size());
-    for (const model::StudyLaminate& laminate : study.laminates) {
-        try {
-            model::LaminateStudyResult& result = laminates.emplace_back();
-            result.analysis = model::analysis_case_of(study, laminate);
-            result.stiffness = mechanics::laminate_stiffness(result.analysis);
-            require_tsai_wu_strengths(study, result.analysis);
-            result.constants = mechanics::engineering_constants(result.analysis, result.stiffness);
-            ProgressLine::Stage load_cases = progress.stage(laminates.size(), "load cases");
-            result.cases = failure::load_case_outcomes(result.analysis, result.stiffness, study.load_cases,
-                                                       study.criteria, study.progressive, pool, &load_cases);
-            result.governing = model::governing_result(result.cases.results);
-            ProgressLine::Stage directions = progress.stage(laminates.size(), "last-ply envelope directions");
-            if (study.last_ply_envelope)
-                result.envelope = failure::last_ply_envelope(result.analysis, *study.last_ply_envelope,
-                                                             study.progressive, pool, &directions);
-        } catch (const model::Error& error) {
-            progress.clear();
-            err << PREFIX << "laminate " << laminate.name << ": " << error.what() << '\n';
-            return exit_status(error.kind());
-        }
-    }
-
-    progress.clear();
-
     const std::string case_file_name = request.case_file.string();
+    const std::size_t criteria = study.criteria.size();
+    // The load cases are analysed a piece at a time, each piece's rows
+    // written before the next is analysed: the results of millions of load
+    // cases never need to be held at once.
+    const auto analyse = [&](report::StudyStream& stream) {
+        for (std::size_t l = 0; l < study.laminates.size(); ++l) {
+            const model::StudyLaminate& laminate = study.laminates[l];
+            try {
+                model::LaminateStudyResult& result = laminates.emplace_back();
+                result.analysis = model::analysis_case_of(study, laminate);
+                result.stiffness = mechanics::laminate_stiffness(result.analysis);
+                require_tsai_wu_strengths(study, result.analysis);
+                result.constants = mechanics::engineering_constants(result.analysis, result.stiffness);
+                result.first_ply.resize(criteria);
+                result.last_ply.resize(criteria);
+                ProgressLine::Stage load_cases = progress.stage(laminates.size(), "load cases");
+                const std::span<const model::LoadCase> all(study.load_cases);
+                for (std::size_t first = 0; first < all.size(); first += LOAD_CASE_PIECE) {
+                    const std::size_t count = std::min(LOAD_CASE_PIECE, all.size() - first);
+                    PieceProgress piece_progress(load_cases, first, all.size());
+                    const model::LoadCaseOutcomes piece =
+                        failure::load_case_outcomes(result.analysis, result.stiffness, all.subspan(first, count),
+                                                    study.criteria, study.progressive, pool, &piece_progress);
+                    model::tally_results(result, piece, first, study.load_cases, criteria);
+                    stream.add(l, piece, first);
+                }
+                ProgressLine::Stage directions = progress.stage(laminates.size(), "last-ply envelope directions");
+                if (study.last_ply_envelope)
+                    result.envelope = failure::last_ply_envelope(result.analysis, *study.last_ply_envelope,
+                                                                 study.progressive, pool, &directions);
+                stream.end_laminate(l, result);
+            } catch (const model::Error& error) {
+                if (error.kind() == model::ErrorKind::result_file) throw;
+                throw LaminateFailure(laminate.name, error);
+            }
+        }
+    };
+
     const report::StudyReport contents{study, case_file_name, laminates};
     try {
-        report::write_study_files(outputs, contents);
+        report::write_study_files(outputs, contents, analyse);
+    } catch (const LaminateFailure& failure) {
+        progress.clear();
+        err << PREFIX << "laminate " << failure.laminate << ": " << failure.what() << '\n';
+        return exit_status(failure.kind());
     } catch (const model::Error& error) {
+        progress.clear();
         return report_error(err, "velmora", error);
     }
+    progress.clear();
     lock.release();
     report::write_study_summary(out, contents);
     out << "\nresults:";

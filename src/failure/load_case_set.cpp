@@ -54,7 +54,7 @@ model::ProgressiveSummary kept(const model::ProgressiveResult& sequence, EventSt
 
 model::LoadCaseOutcomes load_case_outcomes(const model::AnalysisCase& analysis,
                                            const model::LaminateStiffness& stiffness,
-                                           const std::vector<model::LoadCase>& load_cases,
+                                           std::span<const model::LoadCase> load_cases,
                                            const std::vector<model::FailureCriterion>& criteria,
                                            const model::ProgressiveSettings& settings, parallel::WorkPool& pool,
                                            parallel::Progress* progress) {

@@ -7,6 +7,7 @@
 #include "model/study_results.hpp"
 #include "parallel/work_pool.hpp"
 
+#include <span>
 #include <vector>
 
 namespace velmora::failure {
@@ -29,7 +30,7 @@ namespace velmora::failure {
 // naming the first load case whose stresses are not finite.
 model::LoadCaseOutcomes load_case_outcomes(const model::AnalysisCase& analysis,
                                            const model::LaminateStiffness& stiffness,
-                                           const std::vector<model::LoadCase>& load_cases,
+                                           std::span<const model::LoadCase> load_cases,
                                            const std::vector<model::FailureCriterion>& criteria,
                                            const model::ProgressiveSettings& settings, parallel::WorkPool& pool,
                                            parallel::Progress* progress = nullptr);

@@ -395,7 +395,7 @@ struct AnalysisDefaults {
 };
 
 AnalysisDefaults read_analysis(const Source& source, const Table& table, model::Study& study) {
-    table.allow_only({"criteria", "ultimate_factor", "progressive", "scheme", "degradation"});
+    table.allow_only({"criteria", "ultimate_factor", "progressive", "scheme", "degradation", "results", "formats"});
     study.ultimate_factor = read_ultimate_factor(table, "ultimate_factor", model::DEFAULT_ULTIMATE_FACTOR);
     if (const toml::node* list_node = table.node("criteria")) {
         const toml::array* list = list_node->as_array();
@@ -421,6 +421,30 @@ AnalysisDefaults read_analysis(const Source& source, const Table& table, model::
         if (scheme == "mode-aware") study.progressive.scheme = model::DegradationScheme::mode_aware;
         else if (scheme == "total") study.progressive.scheme = model::DegradationScheme::total;
         else table.fail_at("scheme", "must be \"mode-aware\" or \"total\"");
+    }
+    if (table.has("results")) {
+        const std::string results = table.text("results");
+        if (results == "all") study.results = model::ResultRows::all;
+        else if (results == "governing") study.results = model::ResultRows::governing;
+        else table.fail_at("results", "must be \"all\" or \"governing\"");
+    }
+    if (const toml::node* list_node = table.node("formats")) {
+        const toml::array* list = list_node->as_array();
+        if (!list || list->empty())
+            source.fail(*list_node, table.name_of("formats"), "must be a list of formats: \"csv\", \"json\"");
+        bool csv = false;
+        bool json = false;
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const toml::node& entry = *list->get(i);
+            const std::string key = table.name_of("formats") + "[" + std::to_string(i + 1) + "]";
+            const std::string name = table.text_value(entry, key);
+            bool* seen = name == "csv" ? &csv : name == "json" ? &json : nullptr;
+            if (!seen) source.fail(entry, key, "unknown format " + in_quotes(name) + "; the formats are csv, json");
+            if (*seen) source.fail(entry, key, in_quotes(name) + " is listed twice");
+            *seen = true;
+        }
+        if (!csv) source.fail(*list_node, table.name_of("formats"), "must hold \"csv\": the results table is always written");
+        study.json_document = json;
     }
     study.progressive.degradation = table.real_or("degradation", model::DEFAULT_DEGRADATION);
     const float d = study.progressive.degradation;

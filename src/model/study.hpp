@@ -66,6 +66,11 @@ struct LastPlyEnvelopeRequest {
     int directions = DEFAULT_ENVELOPE_DIRECTIONS;
 };
 
+// Which results a run of a case file writes: every load case under every
+// criterion, or only each laminate's governing rows (each criterion's
+// governing load case, and its case of the lowest last-ply margin).
+enum class ResultRows { all, governing };
+
 struct Study {
     std::vector<NamedMaterial> materials;
     std::vector<StudyLaminate> laminates;
@@ -76,6 +81,8 @@ struct Study {
     std::string load_case_file;  // the table the load cases were read from, if any
     ProgressiveSettings progressive;  // how load cases followed to the last ply degrade their plies
     std::optional<LastPlyEnvelopeRequest> last_ply_envelope;
+    ResultRows results = ResultRows::all;
+    bool json_document = true;  // NAME.results.json beside NAME.results.csv
 };
 
 // One laminate of a study as an analysis case: every material of the study

@@ -5,7 +5,10 @@
 #include "model/progressive.hpp"
 #include "model/results.hpp"
 #include "model/stiffness.hpp"
+#include "model/study.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -81,16 +84,39 @@ struct LastPlyEnvelopePoint {
     int events = 0;
 };
 
-// One laminate of a study: its case and stiffness, its outcomes under every
-// load case and criterion, and its last-ply envelope when one is asked for.
+// One result of a laminate kept beside its sequence to the last ply, for the
+// summary and the governing rows: `outcome` holds this result alone
+// (results[0], progressive[0] and that sequence's events and failures).
+struct KeptResult {
+    std::size_t index = 0;  // into the laminate's results: load case * criteria + criterion
+    LoadCaseOutcomes outcome;
+};
+
+// One laminate of a study: its case and stiffness, what its results under
+// every load case and criterion came to, and its last-ply envelope when one is
+// asked for. The results themselves are written as they are computed; a
+// laminate keeps only what the summary, the governing rows and the pictures
+// need.
 struct LaminateStudyResult {
     AnalysisCase analysis;
     LaminateStiffness stiffness;
     EngineeringConstants constants;
-    LoadCaseOutcomes cases;
+    std::size_t result_count = 0;
+    std::size_t residual_failures = 0;  // results the residual stresses alone fail
+    std::size_t no_failures = 0;        // results no load fails
+    // Per criterion: the failing result of the lowest margin of safety, and
+    // the result followed to the last ply of the lowest last-ply margin (the
+    // first, in load case order, of equal ones).
+    std::vector<std::optional<KeptResult>> first_ply;
+    std::vector<std::optional<KeptResult>> last_ply;
     // The result with the lowest margin of safety (the first, in load case
     // and criterion order, of equal ones); none when no face fails in any.
-    std::optional<std::size_t> governing;
+    std::optional<KeptResult> governing;
+    // The results of the load cases followed to the last ply, which are
+    // pictured: load case `pictured_cases[p]` under criterion c is
+    // `cases.results[p * criteria + c]`.
+    LoadCaseOutcomes cases;
+    std::vector<std::size_t> pictured_cases;
     std::vector<LastPlyEnvelopePoint> envelope;
 };
 
@@ -103,6 +129,90 @@ inline std::optional<std::size_t> governing_result(const std::vector<LoadCaseRes
         if (!governing || results[i].margin < results[*governing].margin) governing = i;
     }
     return governing;
+}
+
+// The last-ply margin of a result followed to the last ply; none where the
+// result was not followed or no load fails the last ply.
+inline std::optional<float> last_ply_margin(const LoadCaseOutcomes& outcomes, std::size_t i, float ultimate_factor) {
+    const ProgressiveSummary& s = outcomes.progressive[i];
+    if (!s.followed || !std::isfinite(s.last_ply_factor)) return std::nullopt;
+    return margin_of_safety(s.last_ply_factor, ultimate_factor);
+}
+
+// Result `i` of `outcomes` alone, with its sequence, as result `index` of its laminate.
+inline KeptResult kept_result(const LoadCaseOutcomes& outcomes, std::size_t i, std::size_t index) {
+    KeptResult kept;
+    kept.index = index;
+    kept.outcome.results.push_back(outcomes.results[i]);
+    ProgressiveSummary sequence = outcomes.progressive[i];
+    const auto first = static_cast<std::ptrdiff_t>(sequence.first_event);
+    const auto end = first + static_cast<std::ptrdiff_t>(sequence.event_count);
+    for (auto e = outcomes.events.begin() + first; e != outcomes.events.begin() + end; ++e) {
+        ProgressiveEvent event = *e;
+        const auto failures = outcomes.failures.begin() + event.first_failure;
+        event.first_failure = static_cast<int>(kept.outcome.failures.size());
+        kept.outcome.failures.insert(kept.outcome.failures.end(), failures, failures + event.failure_count);
+        kept.outcome.events.push_back(event);
+    }
+    sequence.first_event = 0;
+    kept.outcome.progressive.push_back(sequence);
+    return kept;
+}
+
+// Adds the outcomes of load cases `first_case`, `first_case + 1`, ... (one
+// piece of the study's load cases, taken in order) to what `laminate` keeps
+// of its results.
+inline void tally_results(LaminateStudyResult& laminate, const LoadCaseOutcomes& piece, std::size_t first_case,
+                          const std::vector<LoadCase>& load_cases, std::size_t criteria) {
+    laminate.first_ply.resize(criteria);
+    laminate.last_ply.resize(criteria);
+    const std::size_t first = first_case * criteria;
+    for (std::size_t i = 0; i < piece.results.size(); ++i) {
+        const LoadCaseResult& r = piece.results[i];
+        const std::size_t c = i % criteria;
+        const float ultimate_factor = load_cases[first_case + i / criteria].ultimate_factor;
+        laminate.residual_failures += r.outcome == CriterionResult::Outcome::residual_failure;
+        laminate.no_failures += r.outcome == CriterionResult::Outcome::no_failure;
+        if (r.outcome != CriterionResult::Outcome::no_failure) {
+            std::optional<KeptResult>& kept = laminate.first_ply[c];
+            if (!kept || r.margin < kept->outcome.results[0].margin) kept = kept_result(piece, i, first + i);
+        }
+        if (const std::optional<float> margin = last_ply_margin(piece, i, ultimate_factor)) {
+            std::optional<KeptResult>& kept = laminate.last_ply[c];
+            const float load_case_uf = load_cases[kept ? kept->index / criteria : 0].ultimate_factor;
+            if (!kept || *margin < *last_ply_margin(kept->outcome, 0, load_case_uf))
+                kept = kept_result(piece, i, first + i);
+        }
+    }
+    laminate.result_count += piece.results.size();
+    // The governing result: the lowest margin among the criteria's, the
+    // first in load case and criterion order of equal ones.
+    laminate.governing.reset();
+    for (const std::optional<KeptResult>& kept : laminate.first_ply) {
+        if (!kept) continue;
+        const LoadCaseResult& r = kept->outcome.results[0];
+        const LoadCaseResult* g = laminate.governing ? &laminate.governing->outcome.results[0] : nullptr;
+        if (!g || r.margin < g->margin || (r.margin == g->margin && kept->index < laminate.governing->index))
+            laminate.governing = kept;
+    }
+    // The load cases followed to the last ply are pictured.
+    for (std::size_t k = 0; k < piece.results.size() / std::max<std::size_t>(criteria, 1); ++k) {
+        if (!load_cases[first_case + k].progressive) continue;
+        laminate.pictured_cases.push_back(first_case + k);
+        for (std::size_t c = 0; c < criteria; ++c) {
+            const KeptResult kept = kept_result(piece, k * criteria + c, 0);
+            LoadCaseOutcomes& cases = laminate.cases;
+            ProgressiveSummary sequence = kept.outcome.progressive[0];
+            sequence.first_event = cases.events.size();
+            for (ProgressiveEvent event : kept.outcome.events) {
+                event.first_failure += static_cast<int>(cases.failures.size());
+                cases.events.push_back(event);
+            }
+            cases.failures.insert(cases.failures.end(), kept.outcome.failures.begin(), kept.outcome.failures.end());
+            cases.results.push_back(kept.outcome.results[0]);
+            cases.progressive.push_back(sequence);
+        }
+    }
 }
 
 }  // namespace velmora::model

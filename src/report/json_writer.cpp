@@ -156,6 +156,25 @@ void JsonWriter::spill_if_full() {
     buffer_.clear();
 }
 
+JsonWriter::JsonWriter(std::ostream& out, std::size_t depth) : JsonWriter(out) {
+    assert(depth > 0 && depth < MAX_DEPTH);
+    for (std::size_t level = 0; level < depth; ++level) levels_[level] = {Shape::lines, level + 1 == depth, ']'};
+    depth_ = depth;
+}
+
+void JsonWriter::spill() {
+    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    buffer_.clear();
+}
+
+JsonWriter& JsonWriter::append_written(const std::function<void(std::ostream& out)>& copy, bool any) {
+    assert(depth_ > 0 && !after_key_);
+    spill();
+    copy(out_);
+    if (any) levels_[depth_ - 1].empty = false;
+    return *this;
+}
+
 void JsonWriter::finish() {
     assert(depth_ == 0);
     buffer_.push_back('\n');

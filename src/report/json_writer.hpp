@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -24,6 +25,10 @@ public:
     enum class Shape { lines, one_line };
 
     explicit JsonWriter(std::ostream& out);
+    // A writer of members that go into another writer's container
+    // (append_written): it starts within `depth` containers of one member a
+    // line, the innermost still empty, as that writer is there.
+    JsonWriter(std::ostream& out, std::size_t depth);
     JsonWriter(const JsonWriter&) = delete;
     JsonWriter& operator=(const JsonWriter&) = delete;
 
@@ -50,6 +55,12 @@ public:
     }
 
     void finish();
+    // Hands over what is buffered, the document not yet ended.
+    void spill();
+    // Members written by a writer made for this container (the constructor
+    // with a depth), `copy` putting their text on the stream; `any` when there
+    // is at least one.
+    JsonWriter& append_written(const std::function<void(std::ostream& out)>& copy, bool any);
 
 private:
     struct Level {

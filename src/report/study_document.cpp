@@ -2,6 +2,7 @@
 #include "report/json_writer.hpp"
 #include "report/laminate_json.hpp"
 #include "report/study_report.hpp"
+#include "report/study_stream.hpp"
 #include "report/study_words.hpp"
 
 namespace velmora::report {
@@ -117,12 +118,14 @@ void sequence(JsonWriter& json, const model::LoadCaseOutcomes& outcomes, const m
     json.end_object();
 }
 
+}  // namespace
+
 // One result: on one line, or with its sequence below it.
-void result_entry(JsonWriter& json, const model::Study& study, const model::LoadCaseOutcomes& outcomes,
-                  std::size_t index, bool with_sequence) {
+void write_result_entry(JsonWriter& json, const model::Study& study, const model::LoadCaseOutcomes& outcomes,
+                        std::size_t i, std::size_t index, bool with_sequence) {
     const std::size_t criteria = study.criteria.size();
-    const LoadCaseResult& r = outcomes.results[index];
-    const model::ProgressiveSummary& s = outcomes.progressive[index];
+    const LoadCaseResult& r = outcomes.results[i];
+    const model::ProgressiveSummary& s = outcomes.progressive[i];
     const model::LoadCase& load_case = study.load_cases[index / criteria];
     with_sequence = with_sequence && s.followed;
     json.begin_object(with_sequence ? Shape::lines : Shape::one_line);
@@ -138,6 +141,8 @@ void result_entry(JsonWriter& json, const model::Study& study, const model::Load
     if (with_sequence) sequence(json, outcomes, s, r.reserve_factor, load_case.ultimate_factor);
     json.end_object();
 }
+
+namespace {
 
 void envelope(JsonWriter& json, const model::LastPlyEnvelopeRequest& request,
               const std::vector<model::LastPlyEnvelopePoint>& points) {
@@ -178,11 +183,13 @@ void write_study_document(std::ostream& out, const StudyReport& report) {
         json.member("name", study.laminates[l].name);
         write_laminate_members(json, laminate.stiffness, laminate.constants);
         json.key("governing");
-        if (laminate.governing) result_entry(json, study, laminate.cases, *laminate.governing, false);
+        if (laminate.governing)
+            write_result_entry(json, study, laminate.governing->outcome, 0, laminate.governing->index, false);
         else json.null();
         json.key("results").begin_array();
-        for (std::size_t i = 0; i < laminate.cases.results.size(); ++i)
-            result_entry(json, study, laminate.cases, i, true);
+        if (report.results)
+            json.append_written([&](std::ostream& to) { report.results->copy_entries(l, to); },
+                                report.results->any_entries(l));
         json.end_array();
         if (study.last_ply_envelope) envelope(json, *study.last_ply_envelope, laminate.envelope);
         json.end_object();

@@ -3,6 +3,8 @@
 #include "files/result_set.hpp"
 #include "report/result_file.hpp"
 
+#include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -49,9 +51,13 @@ bool removes(const fs::path& output, const fs::path& input) {
 StudyFiles plan_study_files(const fs::path& folder, std::string_view case_file_stem, const model::Study& study) {
     StudyFiles files;
     const StudyFileNames names = study_file_names(case_file_stem);
-    files.tables = {{folder / names.table, write_study_table}, {folder / names.document, write_study_document}};
+    files.tables = {{folder / names.table, nullptr}};
+    if (study.json_document)
+        files.tables.push_back({folder / names.document, write_study_document});
+    else if (removable(folder / names.document))
+        files.stale.push_back(folder / names.document);
     if (any_progressive(study))
-        files.tables.push_back({folder / names.events, write_study_events});
+        files.tables.push_back({folder / names.events, nullptr});
     else if (removable(folder / names.events))
         files.stale.push_back(folder / names.events);
     if (study.last_ply_envelope)
@@ -102,13 +108,34 @@ std::optional<InputClash> first_input_clash(const StudyFiles& files, const std::
     return std::nullopt;
 }
 
-void write_study_files(const StudyFiles& files, const StudyReport& report) {
+void write_study_files(const StudyFiles& files, StudyReport report,
+                       const std::function<void(StudyStream& stream)>& compute) {
     files::ResultSet set;
     const auto check = [](std::optional<files::ResultSetFailure> failure) {
         if (failure) throw result_file_error(*failure);
     };
-    for (const StudyFiles::Table& table : files.tables)
-        check(set.write(table.path, [&](std::ostream& out) { table.write(out, report); }));
+    // The files of result rows, written while the study is analysed.
+    const fs::path& table = files.tables.front().path;
+    const StudyFiles::Table* events = nullptr;
+    for (const StudyFiles::Table& t : files.tables)
+        if (!t.write && &t != &files.tables.front()) events = &t;
+    const bool document = std::any_of(files.tables.begin(), files.tables.end(),
+                                      [](const StudyFiles::Table& t) { return t.write == write_study_document; });
+    std::unique_ptr<StudyStream> stream;
+    const auto run = [&](std::ostream& table_out, std::ostream* events_out) {
+        stream = std::make_unique<StudyStream>(report.study, table_out, events_out,
+                                               document ? std::optional(table.parent_path()) : std::nullopt);
+        compute(*stream);
+        stream->finish();
+    };
+    check(set.write(table, [&](std::ostream& table_out) {
+        if (!events) return run(table_out, nullptr);
+        check(set.write(events->path, [&](std::ostream& events_out) { run(table_out, &events_out); }));
+    }));
+    report.results = stream.get();
+
+    for (const StudyFiles::Table& t : files.tables)
+        if (t.write) check(set.write(t.path, [&](std::ostream& out) { t.write(out, report); }));
     if (!files.pictures.empty()) check(set.make_folder(files.picture_folder));
     for (const StudyPicture& picture : files.pictures)
         check(set.write(files.picture_folder / picture.file_name,

@@ -3,8 +3,10 @@
 #include "model/study.hpp"
 #include "report/study_pictures.hpp"
 #include "report/study_report.hpp"
+#include "report/study_stream.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -18,15 +20,18 @@ namespace velmora::report {
 struct StudyFiles {
     struct Table {
         std::filesystem::path path;
+        // None for the files written as the results are computed
+        // (NAME.results.csv, NAME.events.csv).
         void (*write)(std::ostream& out, const StudyReport& report);
     };
-    // NAME.results.csv and NAME.results.json, then NAME.events.csv and
-    // NAME.last-ply-envelope.csv where the study asks for them.
+    // NAME.results.csv, NAME.results.json unless the study leaves it out,
+    // then NAME.events.csv and NAME.last-ply-envelope.csv where the study
+    // asks for them.
     std::vector<Table> tables;
     std::filesystem::path picture_folder;  // NAME.pictures
     std::vector<StudyPicture> pictures;    // in picture_folder
-    // An earlier run's NAME.events.csv or NAME.last-ply-envelope.csv that
-    // this run does not write, and the pictures in picture_folder of the
+    // An earlier run's NAME.results.json, NAME.events.csv or
+    // NAME.last-ply-envelope.csv that this run does not write, and the pictures in picture_folder of the
     // patterns of study pictures (is_study_picture_name) that it does not
     // draw: regular files and links (a link is removed, never what it leads
     // to); a folder or anything else at such a name stays.
@@ -57,9 +62,14 @@ std::optional<InputClash> first_input_clash(const StudyFiles& files,
 
 // Writes every table and picture of `files` as one result set
 // (files::ResultSet): all to new files first, then all renamed into place,
-// then the stale files removed. Throws ResultFileError naming the file and
-// the reason when one cannot be written, put in place or removed; a failure
-// before the renames leaves the folder as it was.
-void write_study_files(const StudyFiles& files, const StudyReport& report);
+// then the stale files removed. `compute` analyses the study, filling
+// `report.laminates` and giving its result rows to the stream as it goes
+// (StudyStream); the files that take the whole study (the JSON document, the
+// envelopes, the pictures) are written after it. Throws ResultFileError
+// naming the file and the reason when one cannot be written, put in place or
+// removed; a failure before the renames, an exception from `compute` too,
+// leaves the folder as it was.
+void write_study_files(const StudyFiles& files, StudyReport report,
+                       const std::function<void(StudyStream& stream)>& compute);
 
 }  // namespace velmora::report

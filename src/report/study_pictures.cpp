@@ -4,6 +4,7 @@
 #include "drawing/svg_figure.hpp"
 #include "report/envelope_pictures.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -56,6 +57,9 @@ drawing::Figure load_strain_figure(const StudyReport& report, std::size_t lamina
     const model::LaminateStudyResult& result = report.laminates[laminate_index];
     const model::LoadCase& load_case = study.load_cases[case_index];
     const LoadMeasure measure = load_measure(load_case.loads, result.analysis.layup.total_thickness);
+    const std::size_t pictured = static_cast<std::size_t>(
+        std::lower_bound(result.pictured_cases.begin(), result.pictured_cases.end(), case_index) -
+        result.pictured_cases.begin());
 
     drawing::Figure figure;
     figure.title.push_back({{"Load\u2013strain curves of \u201C" + laminate.name + "\u201D under \u201C" +
@@ -72,7 +76,7 @@ drawing::Figure load_strain_figure(const StudyReport& report, std::size_t lamina
     for (std::size_t c = 0; c < criteria; ++c) {
         if (measure.magnitude == 0.0) break;
         const criteria::CriterionRow& row = criteria::row_of(study.criteria[c]);
-        const std::size_t at = case_index * criteria + c;
+        const std::size_t at = pictured * criteria + c;
         const model::ProgressiveSummary& summary = result.cases.progressive[at];
         drawing::Curve curve;
         curve.label = std::string(row.title);

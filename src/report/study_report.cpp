@@ -18,20 +18,6 @@ using model::LaminateStudyResult;
 using model::LoadCaseResult;
 using namespace study;
 
-// The governing result among results[first], results[first + stride], ...:
-// the lowest margin, the first of equal ones; `margin_of` reads the margin.
-template <typename Margin>
-std::optional<std::size_t> governing_among(std::size_t count, std::size_t first, std::size_t stride,
-                                           Margin&& margin_of) {
-    std::optional<std::size_t> governing;
-    for (std::size_t i = first; i < count; i += stride) {
-        const std::optional<float> margin = margin_of(i);
-        if (!margin) continue;
-        if (!governing || *margin < *margin_of(*governing)) governing = i;
-    }
-    return governing;
-}
-
 // A real to four significant digits, without the locale.
 std::string short_real(float value) {
     if (value == 0.0f) return "0";
@@ -67,17 +53,13 @@ void write_rows(std::ostream& out, const std::vector<std::vector<std::string>>& 
 
 void write_first_ply_table(std::ostream& out, const model::Study& study, const LaminateStudyResult& result) {
     const std::size_t criteria = study.criteria.size();
-    const std::vector<LoadCaseResult>& results = result.cases.results;
     std::vector<std::vector<std::string>> rows = {{"criterion", "governing load case", "RF", "MS", "ply", "face", "mode"}};
     for (std::size_t c = 0; c < criteria; ++c) {
         std::vector<std::string> row{std::string(criterion_title(study.criteria[c])), "", "", "", "", "", ""};
-        const auto margin = [&](std::size_t i) -> std::optional<float> {
-            if (!fails(results[i])) return std::nullopt;
-            return results[i].margin;
-        };
-        if (const std::optional<std::size_t> g = governing_among(results.size(), c, criteria, margin)) {
-            const LoadCaseResult& r = results[*g];
-            row[1] = study.load_cases[*g / criteria].name;
+        if (c < result.first_ply.size() && result.first_ply[c]) {
+            const model::KeptResult& kept = *result.first_ply[c];
+            const LoadCaseResult& r = kept.outcome.results[0];
+            row[1] = study.load_cases[kept.index / criteria].name;
             row[2] = short_real(r.reserve_factor);
             row[3] = short_real(r.margin);
             row[4] = std::to_string(r.ply);
@@ -94,24 +76,20 @@ void write_first_ply_table(std::ostream& out, const model::Study& study, const L
 // Each criterion's progressive load case of the lowest last-ply margin.
 void write_last_ply_table(std::ostream& out, const model::Study& study, const LaminateStudyResult& result) {
     const std::size_t criteria = study.criteria.size();
-    const std::vector<LoadCaseResult>& results = result.cases.results;
-    const std::vector<model::ProgressiveSummary>& sequences = result.cases.progressive;
     out << "  followed to the last ply (" << scheme_word(study.progressive.scheme) << ", d = "
         << short_real(study.progressive.degradation) << "):\n";
     std::vector<std::vector<std::string>> rows = {
         {"criterion", "load case", "first-ply RF", "first-fibre RF", "last-ply RF", "last-ply MS", "events"}};
     for (std::size_t c = 0; c < criteria; ++c) {
-        const auto margin = [&](std::size_t i) -> std::optional<float> {
-            if (!sequences[i].followed || !std::isfinite(sequences[i].last_ply_factor)) return std::nullopt;
-            return model::margin_of_safety(sequences[i].last_ply_factor,
-                                           study.load_cases[i / criteria].ultimate_factor);
-        };
-        const std::optional<std::size_t> g = governing_among(results.size(), c, criteria, margin);
-        if (!g) continue;
-        const model::ProgressiveSummary& s = sequences[*g];
-        rows.push_back({std::string(criterion_title(study.criteria[c])), study.load_cases[*g / criteria].name,
-                        short_real(results[*g].reserve_factor), short_real(s.first_fibre_factor),
-                        short_real(s.last_ply_factor), short_real(*margin(*g)), std::to_string(s.event_count)});
+        if (c >= result.last_ply.size() || !result.last_ply[c]) continue;
+        const model::KeptResult& kept = *result.last_ply[c];
+        const model::LoadCase& load_case = study.load_cases[kept.index / criteria];
+        const model::ProgressiveSummary& s = kept.outcome.progressive[0];
+        rows.push_back({std::string(criterion_title(study.criteria[c])), load_case.name,
+                        short_real(kept.outcome.results[0].reserve_factor), short_real(s.first_fibre_factor),
+                        short_real(s.last_ply_factor),
+                        short_real(*model::last_ply_margin(kept.outcome, 0, load_case.ultimate_factor)),
+                        std::to_string(s.event_count)});
     }
     write_rows(out, rows, {false, false, true, true, true, true, true});
 }
@@ -138,28 +116,24 @@ void write_study_summary(std::ostream& out, const StudyReport& report) {
     for (std::size_t l = 0; l < report.laminates.size(); ++l) {
         const model::StudyLaminate& laminate = study.laminates[l];
         const LaminateStudyResult& result = report.laminates[l];
-        const std::vector<LoadCaseResult>& results = result.cases.results;
         out << "\nlaminate " << laminate.name;
         if (!laminate.notation.empty()) out << ' ' << laminate.notation;
         out << ": " << laminate.plies.size() << (laminate.plies.size() == 1 ? " ply" : " plies") << ", thickness "
             << short_real(result.analysis.layup.total_thickness) << '\n';
         write_first_ply_table(out, study, result);
         if (result.governing) {
-            const LoadCaseResult& r = results[*result.governing];
-            out << "  governing: load case \"" << study.load_cases[*result.governing / criteria].name << "\" under "
-                << criterion_title(study.criteria[*result.governing % criteria]) << ", MS " << short_real(r.margin)
-                << '\n';
+            const LoadCaseResult& r = result.governing->outcome.results[0];
+            out << "  governing: load case \"" << study.load_cases[result.governing->index / criteria].name
+                << "\" under " << criterion_title(study.criteria[result.governing->index % criteria]) << ", MS "
+                << short_real(r.margin) << '\n';
         }
-        std::size_t residual = 0;
-        std::size_t none = 0;
-        for (const LoadCaseResult& r : results) {
-            residual += r.outcome == CriterionResult::Outcome::residual_failure;
-            none += r.outcome == CriterionResult::Outcome::no_failure;
-        }
+        const std::size_t residual = result.residual_failures;
+        const std::size_t none = result.no_failures;
         if (residual > 0)
-            out << "  the residual stresses alone fail a ply in " << residual << " of " << results.size()
+            out << "  the residual stresses alone fail a ply in " << residual << " of " << result.result_count
                 << " results\n";
-        if (none > 0) out << "  no ply fails at any load factor in " << none << " of " << results.size() << " results\n";
+        if (none > 0)
+            out << "  no ply fails at any load factor in " << none << " of " << result.result_count << " results\n";
         if (any_progressive(study)) write_last_ply_table(out, study, result);
         if (study.last_ply_envelope && !result.envelope.empty()) {
             const model::LastPlyEnvelopeRequest& request = *study.last_ply_envelope;

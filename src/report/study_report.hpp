@@ -16,6 +16,8 @@ struct StudyReport {
     const model::Study& study;
     std::string_view case_file;  // the case file's name, as given
     const std::vector<model::LaminateStudyResult>& laminates;
+    // The result rows as they were written, whose JSON entries the document takes.
+    const class StudyStream* results = nullptr;
 };
 
 // The result files of a case file "NAME.toml": "NAME.results.csv" and
@@ -39,19 +41,6 @@ bool any_progressive(const model::Study& study);
 // fail or no load fails; for load cases followed to the last ply, each
 // criterion's case of the lowest last-ply margin with its three factors.
 void write_study_summary(std::ostream& out, const StudyReport& report);
-
-// One row per laminate, load case and criterion (comma-separated values,
-// records ending with CR LF, reals as the shortest text that reads back as the
-// same single-precision value, an empty cell where there is no value):
-//   laminate,load_case,criterion,ultimate_factor,status,reserve_factor,margin_of_safety,ply,face,mode,
-//   first_fibre_factor,first_fibre_margin,last_ply_factor,last_ply_margin,events,ending
-// (the last six filled for load cases followed to the last ply).
-void write_study_table(std::ostream& out, const StudyReport& report);
-
-// One row per ply failure of every event of every sequence:
-//   laminate,load_case,criterion,event,factor,ply,faces,mode,
-//   eps_xx_before,...,kappa_xy_before,eps_xx_after,...,kappa_xy_after
-void write_study_events(std::ostream& out, const StudyReport& report);
 
 // Every laminate's first-ply and last-ply envelope:
 //   laminate,point,angle,first_ply_A,first_ply_B,last_ply_A,last_ply_B,events

@@ -117,6 +117,7 @@ TEST(StudyPictures, DrawsTheLoadStrainCurveFromTheEvents) {
     std::vector<model::LaminateStudyResult> results(1);
     model::LaminateStudyResult& result = results[0];
     result.analysis.layup.total_thickness = 0.5f;
+    result.pictured_cases = {0};
     result.cases.results.resize(2);
     result.cases.progressive.resize(2);
     const auto strains = [](float exx) {
