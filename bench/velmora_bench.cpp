@@ -24,6 +24,9 @@
 //                                   criteria, on every processor (without output)
 //   analyse / count                 app::run_analyse on a case file whose load cases come from
 //                                   a table: reading, analysis and both result files on disk
+//   analyse_process / count         velmora analyse started as a process on 10^5 load cases
+//                                   (CSV and JSON) and 10^6 (CSV only): also its peak memory
+//                                   ("peak_memory_mb") and the bytes of its result files
 //   progressive / criterion         one load case followed to the last ply, 60 plies
 //   last-ply envelope               361 directions followed to the last ply, 60 plies, Tsai-Wu,
 //                                   on every processor
@@ -75,6 +78,7 @@
 #include <ostream>
 #include <sstream>
 #include <streambuf>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -442,7 +446,10 @@ public:
         };
         cpu_ms_ += milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
         page_faults_ += static_cast<double>(usage.ru_minflt + usage.ru_majflt);
+        peak_kb_ = std::max(peak_kb_, static_cast<double>(usage.ru_maxrss));
     }
+    // The largest resident set of any run, in MB: the peak memory.
+    void report_peak(benchmark::State& state) const { state.counters["peak_memory_mb"] = peak_kb_ / 1024.0; }
     void report(benchmark::State& state) const {
         state.counters["process_cpu_ms"] = benchmark::Counter(cpu_ms_, benchmark::Counter::kAvgIterations);
         state.counters["page_faults"] = benchmark::Counter(page_faults_, benchmark::Counter::kAvgIterations);
@@ -451,12 +458,14 @@ public:
 private:
     double cpu_ms_ = 0;
     double page_faults_ = 0;
+    double peak_kb_ = 0;
 };
 
 // The program as a user starts it: a new process, its answers on a pipe, its
 // console to /dev/null, in a fresh folder made and removed outside the timing.
 // The time runs from the start of the process to the end of its wait.
-int run_process(const char* program, const std::filesystem::path& folder, const char* answers, ProcessUsage& usage) {
+int run_process(const char* program, const std::filesystem::path& folder, const char* answers, ProcessUsage& usage,
+                const std::vector<std::string>& arguments = {}) {
     int pipe_ends[2];
     if (::pipe(pipe_ends) != 0) return -1;
     const pid_t child = ::fork();
@@ -468,7 +477,10 @@ int run_process(const char* program, const std::filesystem::path& folder, const 
         ::dup2(null, 1);
         ::dup2(null, 2);
         if (::chdir(folder.c_str()) != 0) ::_exit(127);
-        ::execl(program, program, static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(program)};
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execv(program, argv.data());
         ::_exit(127);
     }
     ::close(pipe_ends[0]);
@@ -550,7 +562,7 @@ BENCHMARK(load_case_analysis)->Name("load_cases")->ArgName("count")->Arg(100000)
 
 // A case file of the 60-ply laminate whose load cases come from a table
 // beside it, in a scratch folder.
-std::filesystem::path load_case_study(std::size_t count) {
+std::filesystem::path load_case_study(std::size_t count, const std::string& analysis = "") {
     namespace fs = std::filesystem;
     const fs::path folder = fs::temp_directory_path() / ("velmora-bench-analyse-" + std::to_string(count));
     fs::remove_all(folder);
@@ -586,7 +598,7 @@ material = "carbon"
 [environment]
 stress_free_temperature = 120
 service_temperature = 20
-)";
+)" << analysis;
     return folder;
 }
 
@@ -605,6 +617,30 @@ void analyse_whole_run(benchmark::State& state) {
     allocations.report(state);
 }
 BENCHMARK(analyse_whole_run)->Name("analyse")->ArgName("count")->Arg(100000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// `velmora analyse` as a user starts it, on 10^5 load cases with both result
+// files and on 10^6 with the table alone ([analysis] formats = ["csv"]): start
+// to exit, the peak memory of the process ("peak_memory_mb", its largest
+// resident set) and the bytes of the result files ("bytes_written").
+void analyse_process(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const bool csv_only = count > 100000;
+    const fs::path folder = load_case_study(count, csv_only ? "[analysis]\nformats = [\"csv\"]\n" : "");
+    ProcessUsage usage;
+    for (auto _ : state) {
+        const int status = run_process(VELMORA_EXECUTABLE, folder, "", usage, {"analyse", "study.toml"});
+        if (status != 0) state.SkipWithError("velmora analyse did not end normally");
+    }
+    usage.report(state);
+    usage.report_peak(state);
+    std::uintmax_t written = 0;
+    for (const char* name : {"study.results.csv", "study.results.json"})
+        if (fs::exists(folder / name)) written += fs::file_size(folder / name);
+    state.counters["bytes_written"] = static_cast<double>(written);
+    fs::remove_all(folder);
+}
+BENCHMARK(analyse_process)->ArgName("count")->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------------------
 // Progressive failure.

@@ -86,13 +86,15 @@ constexpr std::size_t RESULT_ENTRY_DEPTH = 4;
 // results, each laminate's from where the previous one's end.
 struct StudyStream::Spool {
     explicit Spool(const std::filesystem::path& folder) {
+        // Made exclusively (never through a link), opened again through its
+        // descriptor, and unnamed at once: it goes when the run ends.
         std::string name = (folder / ".velmora-spool-XXXXXX").string();
-        const int descriptor = ::mkostemp(name.data(), O_CLOEXEC);
+        const int descriptor = ::mkostemp(name.data(), O_CLOEXEC | O_NOFOLLOW);
         if (descriptor < 0)
             throw ResultFileError("cannot make a spool file in " + folder.string() + " (" + std::strerror(errno) + ")");
-        ::close(descriptor);
-        file.open(name, std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary);
         ::unlink(name.c_str());
+        file.open("/proc/self/fd/" + std::to_string(descriptor), std::ios::in | std::ios::out | std::ios::binary);
+        ::close(descriptor);
         if (!file) throw ResultFileError("cannot open a spool file in " + folder.string());
     }
     std::fstream file;
