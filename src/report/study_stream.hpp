@@ -25,6 +25,16 @@ namespace velmora::report {
 // model::ResultRows::governing only each laminate's kept results are
 // written, when the laminate is done. No more than one piece of results is
 // held at a time.
+//
+// The table, one row per result (comma-separated values, records ending with
+// CR LF, reals as the shortest text that reads back as the same
+// single-precision value, an empty cell where there is no value):
+//   laminate,load_case,criterion,ultimate_factor,status,reserve_factor,margin_of_safety,ply,face,mode,
+//   first_fibre_factor,first_fibre_margin,last_ply_factor,last_ply_margin,events,ending
+// (the last six filled for load cases followed to the last ply). The events,
+// one row per ply failure of every event of every sequence:
+//   laminate,load_case,criterion,event,factor,ply,faces,mode,
+//   eps_xx_before,...,kappa_xy_before,eps_xx_after,...,kappa_xy_after
 class StudyStream {
 public:
     // `events` when a load case is followed to the last ply; `spool_folder`
