@@ -212,7 +212,8 @@ void response_and_criterion(benchmark::State& state) {
         const model::LaminateResponse response = mechanics::laminate_response(
             analysis.layup, stiffness, analysis.unit_loads, mechanics::NO_HYGROTHERMAL_LOADING);
         const model::CriterionResult result = failure::evaluate_criterion(
-            analysis.criterion, {analysis.layup, analysis.strengths, response.stresses_12, residual.stresses_12});
+            analysis.criterion,
+            {analysis.layup, analysis.material_tables(), response.stresses_12, residual.stresses_12});
         benchmark::DoNotOptimize(result);
     }
     allocations.report(state);
@@ -265,7 +266,8 @@ void envelopes_of_every_criterion(benchmark::State& state) {
     const model::EnvelopeResult chosen = failure::failure_envelope(analysis, stiffness, pool);
     const AllocationCount allocations;
     for (auto _ : state) {
-        const auto envelopes = failure::envelopes_of_every_criterion(analysis, stiffness, chosen, pool);
+        const auto envelopes =
+            failure::envelopes_of_criteria(analysis, stiffness, chosen, model::DIALOGUE_CRITERIA, pool);
         benchmark::DoNotOptimize(envelopes);
     }
     allocations.report(state);
@@ -319,8 +321,8 @@ struct ThreeEnvelopes {
     failure::CriteriaEnvelopes envelopes;
     ThreeEnvelopes() {
         const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
-        envelopes = failure::envelopes_of_every_criterion(analysis, stiffness,
-                                                          failure::failure_envelope(analysis, stiffness));
+        envelopes = failure::envelopes_of_criteria(analysis, stiffness, failure::failure_envelope(analysis, stiffness),
+                                                   model::DIALOGUE_CRITERIA);
     }
 };
 

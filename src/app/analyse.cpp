@@ -2,7 +2,6 @@
 
 #include "app/errors.hpp"
 #include "failure/load_case_set.hpp"
-#include "failure/tsai_wu_strengths.hpp"
 #include "input/case_file.hpp"
 #include "input/case_file_error.hpp"
 #include "criteria/criteria_table.hpp"
@@ -34,16 +33,20 @@ bool same_file(const fs::path& output, const fs::path& input) {
     return fs::equivalent(output, input, error) && !error;
 }
 
-// A Tsai-Wu analysis of the laminate needs strengths its single-precision
-// coefficients can hold, as in the dialogue.
-void require_tsai_wu_strengths(const model::Study& study, const model::AnalysisCase& analysis) {
-    const bool tsai_wu = std::find(study.criteria.begin(), study.criteria.end(), model::FailureCriterion::tsai_wu) !=
-                             study.criteria.end() ||
-                         (study.last_ply_envelope && study.last_ply_envelope->criterion == model::FailureCriterion::tsai_wu);
-    if (!tsai_wu) return;
-    if (const auto fault = failure::first_tsai_wu_strength_fault(analysis.layup, analysis.strengths))
-        throw model::UnanalysableCase(failure::describe(
-            *fault, "material \"" + study.materials[static_cast<std::size_t>(fault->material - 1)].name + "\""));
+// Every criterion the study analyses the laminate by must be able to judge
+// its plies' materials (Tsai-Wu needs strengths its single-precision
+// coefficients can hold), as in the dialogue.
+void require_judgeable(const model::Study& study, const model::AnalysisCase& analysis) {
+    std::vector<model::FailureCriterion> used = study.criteria;
+    if (study.last_ply_envelope) used.push_back(study.last_ply_envelope->criterion);
+    std::vector<std::string> names;
+    for (const model::NamedMaterial& material : study.materials) names.push_back(material.name);
+    for (const criteria::CriterionRow& row : criteria::CRITERIA) {
+        if (std::find(used.begin(), used.end(), row.criterion) == used.end()) continue;
+        if (std::optional<std::string> fault =
+                criteria::criterion_fault(row.criterion, analysis.layup, analysis.material_tables(), names))
+            throw model::UnanalysableCase(*fault);
+    }
 }
 
 // Writes the pictures into `folder`, made when missing, and removes the
@@ -121,7 +124,7 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
             model::LaminateStudyResult& result = laminates.emplace_back();
             result.analysis = model::analysis_case_of(study, laminate);
             result.stiffness = mechanics::laminate_stiffness(result.analysis);
-            require_tsai_wu_strengths(study, result.analysis);
+            require_judgeable(study, result.analysis);
             result.constants = mechanics::engineering_constants(result.analysis, result.stiffness);
             result.cases = failure::load_case_outcomes(result.analysis, result.stiffness, study.load_cases,
                                                        study.criteria, study.progressive, pool);

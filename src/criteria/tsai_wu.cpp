@@ -6,7 +6,7 @@
 
 namespace velmora::criteria {
 
-TsaiWu::Strength TsaiWu::strength_terms(const model::Strengths& strength) {
+TsaiWu::MaterialTerms TsaiWu::coefficients(const model::Strengths& strength) {
     const double xt = strength.sig11_plus;
     const double xc = strength.sig11_minus;
     const double yt = strength.sig22_plus;
@@ -21,7 +21,7 @@ TsaiWu::Strength TsaiWu::strength_terms(const model::Strengths& strength) {
     return {f1, f11, f2, f22, f66, f12};
 }
 
-void TsaiWu::prepare(Terms& t, int side, int k, const Strength& f, const model::Triple& residual) {
+void TsaiWu::prepare(Terms& t, int side, int k, const MaterialTerms& f, const model::Triple& residual) {
     t.f1[k] = f.f1;
     t.f2[k] = f.f2;
     t.f11[k] = f.f11;

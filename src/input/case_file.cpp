@@ -506,8 +506,7 @@ model::Study parse_case_file(std::string_view text, std::string_view file_name, 
     top.allow_only({"materials", "laminates", "environment", "analysis", "last_ply_envelope", "load_cases",
                     "load_case_file"});
 
-    model::Study study;
-    for (const criteria::CriterionRow& row : criteria::CRITERIA) study.criteria.push_back(row.criterion);
+    model::Study study;  // the default set of criteria unless [analysis] names others
 
     const Table materials(source, top.table("materials"), "materials");
     for (const auto& [name, node] : in_written_order(materials.raw())) {

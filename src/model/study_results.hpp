@@ -23,7 +23,7 @@ struct LoadCaseResult {
     float margin = NO_FAILURE_FACTOR;
     int ply = 0;   // the ply that fails first (or that the residual stresses fail)
     int face = 0;  // 1 the lower face, 2 the upper face
-    FailureMode mode = FailureMode::none;  // maximum stress only
+    FailureMode mode = FailureMode::none;  // of a criterion that names modes
 };
 
 // The margin of safety of a reserve factor under an ultimate factor, rounded once.

@@ -28,7 +28,7 @@ std::string_view face_name(int face) { return face == 1 ? "lower" : "upper"; }
 // The mode's key, or null for none.
 void mode_key(JsonWriter& json, const criteria::CriterionRow& row, model::FailureMode mode) {
     json.key("mode");
-    const criteria::ModeName* name = criteria::mode_name(row, mode);
+    const criteria::ModeRow* name = criteria::mode_row(row, mode);
     if (name == nullptr)
         json.null();
     else
@@ -130,7 +130,7 @@ void face_entry(JsonWriter& json, const criteria::CriterionRow& row, int ply, in
                 const model::FaceResult& result, bool residual_failure) {
     begin_ply_face(json, ply, face, Shape::one_line);
     json.member("factor", result.factor);  // written as null when infinite
-    if (!row.modes.empty()) mode_key(json, row, result.mode);
+    if (!row.modes().empty()) mode_key(json, row, result.mode);
     json.member("residual_failure", residual_failure);
     json.end_object();
 }
@@ -145,7 +145,7 @@ void criterion(JsonWriter& json, const model::CriterionAtUnitLoads& entry) {
         write_named(json, "failure_loads", entry.failure_loads, LOAD_KEYS);
         json.key("first_failure");
         begin_ply_face(json, run.ply, run.face, Shape::one_line);
-        if (!row.modes.empty()) mode_key(json, row, run.mode);
+        if (!row.modes().empty()) mode_key(json, row, run.mode);
         json.end_object();
         break;
     case model::CriterionResult::Outcome::residual_failure:

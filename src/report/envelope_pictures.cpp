@@ -5,6 +5,7 @@
 #include "drawing/svg_figure.hpp"
 #include "text/shortest_real.hpp"
 
+#include <stdexcept>
 #include <utility>
 
 namespace velmora::report {
@@ -201,7 +202,11 @@ drawing::Figure comparison_figure(const std::vector<LabelledTable>& tables,
         const model::FailureCriterion drawn = criterion.value_or(tables[i].table.chosen());
         std::string label = tables[i].label;
         if (!one_criterion) label += " (" + std::string(criteria::row_of(drawn).title) + ")";
-        figure.curves.push_back(curve_of(tables[i].table.of(drawn), std::move(label), run_stroke(i), false));
+        const TableCriterion* columns = tables[i].table.of(drawn);
+        if (columns == nullptr)
+            throw std::out_of_range("the table of " + tables[i].label + " holds no " +
+                                    std::string(criteria::row_of(drawn).title) + " envelope");
+        figure.curves.push_back(curve_of(*columns, std::move(label), run_stroke(i), false));
     }
     return figure;
 }

@@ -52,8 +52,9 @@ EnvelopeTable oriented(EnvelopeTable table, const model::ResultantPair& resultan
 // The envelopes of several runs on one plot, one colour and dash pattern per
 // table, in the order given: of `criterion` in every table, or of each run's
 // chosen criterion when none is named. All tables must hold the resultants of
-// the first, in the same order (see oriented). `heading` replaces the title's
-// heading when given.
+// the first, in the same order (see oriented), and the criterion drawn
+// (std::out_of_range otherwise). `heading` replaces the title's heading when
+// given.
 drawing::Figure comparison_figure(const std::vector<LabelledTable>& tables,
                                   std::optional<model::FailureCriterion> criterion,
                                   const std::optional<std::string>& heading = std::nullopt);

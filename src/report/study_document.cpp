@@ -134,7 +134,8 @@ void result_entry(JsonWriter& json, const model::Study& study, const model::Load
     if (fails(r)) json.member("ply", r.ply).member("face", face_word(r.face));
     else json.key("ply").null().key("face").null();
     json.key("mode");
-    if (r.mode == model::FailureMode::none || !fails(r)) json.null(); else json.value(mode_word(r.mode));
+    const std::string_view mode = mode_word(study.criteria[index % criteria], r.mode);
+    if (mode.empty() || !fails(r)) json.null(); else json.value(mode);
     if (with_sequence) sequence(json, outcomes, s, r.reserve_factor, load_case.ultimate_factor);
     json.end_object();
 }

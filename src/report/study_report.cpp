@@ -82,7 +82,9 @@ void write_first_ply_table(std::ostream& out, const model::Study& study, const L
             row[3] = short_real(r.margin);
             row[4] = std::to_string(r.ply);
             row[5] = std::string(face_word(r.face));
-            row[6] = r.outcome == CriterionResult::Outcome::residual_failure ? "residual" : std::string(mode_word(r.mode));
+            row[6] = r.outcome == CriterionResult::Outcome::residual_failure
+                         ? "residual"
+                         : std::string(mode_word(study.criteria[c], r.mode));
         } else {
             row[1] = "(no load case fails a ply)";
         }

@@ -36,7 +36,7 @@ void write_study_table(std::ostream& out, const StudyReport& report) {
                 csv.empty();
                 csv.empty();
             }
-            csv.text(fails(r) ? mode_word(r.mode) : "");
+            csv.text(fails(r) ? mode_word(study.criteria[i % criteria], r.mode) : "");
             const model::ProgressiveSummary& s = outcomes.progressive[i];
             if (s.followed) {
                 csv.real(s.first_fibre_factor);

@@ -3,6 +3,7 @@
 // an envelope, a round trip that keeps every float, and the strict reading
 // that refuses anything but a whole, consistent table.
 
+#include "criteria/maximum_stress.hpp"
 #include "report/envelope_table.hpp"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ CriterionEnvelope made_up(FailureCriterion criterion) {
         p.second_value = -static_cast<float>(k) / 3.0f;
         p.failed_ply = 1 + k % 7;
         p.failure_mode = criterion == FailureCriterion::maximum_stress
-                             ? (k % 3 == 0 ? FailureMode::fiber : k % 3 == 1 ? FailureMode::matrix : FailureMode::shear)
+                             ? (k % 3 == 0 ? criteria::MaximumStress::FIBER : k % 3 == 1 ? criteria::MaximumStress::MATRIX : criteria::MaximumStress::SHEAR)
                              : FailureMode::none;
     }
     return envelope;
@@ -153,7 +154,7 @@ TEST(EnvelopeTable, ReadsBackEveryValueAndMark) {
     }
     EXPECT_EQ(table.criteria[0].points[6].status, PointStatus::residual);
     EXPECT_TRUE(table.criteria[0].has_failure_loads());
-    const report::TableCriterion& none = table.of(FailureCriterion::tsai_wu);
+    const report::TableCriterion& none = *table.of(FailureCriterion::tsai_wu);
     EXPECT_FALSE(none.has_failure_loads());
     EXPECT_FALSE(none.points.front().has_angle);
 
