@@ -2,7 +2,7 @@
 
 #include "criteria/face_lanes.hpp"
 #include "criteria/kernel.hpp"
-#include "criteria/smallest_component.hpp"
+#include "criteria/component_factors.hpp"
 #include "model/analysis_case.hpp"
 #include "model/face_results.hpp"
 #include "model/vectors.hpp"
@@ -38,17 +38,6 @@ struct MaximumStress {
     };
 
     static void prepare(Terms& t, int side, int k, const MaterialTerms& strength, const model::Triple& residual);
-
-    // The factor that brings one component to its strength: the margin on the
-    // side the mechanical stress s pushes towards over s; none for s = 0.
-    // Both quotients are formed and one is chosen (a quotient by zero is never
-    // chosen). `s` is a single-precision stress held in double.
-    static float component_factor(double s, double tensile_margin, double compressive_margin) {
-        const double pulled = tensile_margin / s;
-        const double pushed = std::fabs(compressive_margin / s);
-        const double none = model::NO_FAILURE_FACTOR;
-        return static_cast<float>(s > 0.0 ? pulled : (s < 0.0 ? pushed : none));
-    }
 
     // Every pass settles every face.
     template <Pass>

@@ -1,7 +1,7 @@
 #include "failure/progressive.hpp"
 
 #include "criteria/criteria_table.hpp"
-#include "criteria/maximum_stress.hpp"
+#include "criteria/component_factors.hpp"
 #include "failure/criterion_run.hpp"
 #include "failure/finite_state.hpp"
 #include "mechanics/laminate_response.hpp"
@@ -66,7 +66,7 @@ struct FaceJudgement {
 FaceJudgement fibre_only(double s1, double r1, const model::Strengths& strength) {
     if (r1 > static_cast<double>(strength.sig11_plus) || -static_cast<double>(strength.sig11_minus) > r1)
         return {0.0f, DamageMode::fibre};
-    return {criteria::MaximumStress::component_factor(s1, static_cast<double>(strength.sig11_plus) - r1,
+    return {criteria::component_factor(s1, static_cast<double>(strength.sig11_plus) - r1,
                                                       -static_cast<double>(strength.sig11_minus) - r1),
             DamageMode::fibre};
 }

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <map>
+#include <span>
 #include <sstream>
 #include <unordered_map>
 
@@ -23,7 +24,7 @@ namespace velmora::input {
 
 namespace {
 
-using Keys = std::initializer_list<std::string_view>;
+using Keys = std::span<const std::string_view>;
 
 
 std::string joined(Keys keys) {
@@ -110,6 +111,9 @@ public:
     Table(const Source& source, const toml::table& table, std::string path)
         : source_(source), table_(table), path_(std::move(path)) {}
 
+    void allow_only(std::initializer_list<std::string_view> keys) const {
+        allow_only(Keys(keys.begin(), keys.size()));
+    }
     void allow_only(Keys keys) const {
         for (const auto& [key, node] : table_) {
             if (std::find(keys.begin(), keys.end(), key.str()) != keys.end()) continue;
@@ -194,10 +198,34 @@ void require(bool sound, const Table& table, std::string_view key, std::string_v
 }
 bool positive_finite(float value) { return value > 0.0f && std::isfinite(value); }
 
+// The keys of a material: its properties and strengths, then the parameters
+// the criteria declare (each once, in the order of the criteria).
+std::vector<std::string_view> material_keys() {
+    std::vector<std::string_view> keys = {"E1",    "E2",    "G12",           "nu12", "alpha1", "alpha2", "beta1",
+                                          "beta2", "ply_thickness", "Xt", "Xc",   "Yt",     "Yc",     "S"};
+    for (const criteria::CriterionRow& row : criteria::CRITERIA)
+        for (const criteria::Parameter& parameter : row.parameters())
+            if (std::find(keys.begin(), keys.end(), parameter.key) == keys.end()) keys.push_back(parameter.key);
+    return keys;
+}
+
+// The criteria's parameters a material gives, each checked as every
+// criterion that declares it says.
+void read_parameters(const Table& table, model::CriterionParameters& parameters) {
+    for (const criteria::CriterionRow& row : criteria::CRITERIA) {
+        for (const criteria::Parameter& parameter : row.parameters()) {
+            if (!table.has(parameter.key)) continue;
+            const float value = table.real(parameter.key);
+            if (const char* fault = parameter.fault(value)) table.fail_at(parameter.key, fault);
+            parameters.set(parameter.key, value);
+        }
+    }
+}
+
 // The material under [materials.NAME].
 model::NamedMaterial read_material(const Table& table, std::string name) {
-    table.allow_only({"E1", "E2", "G12", "nu12", "alpha1", "alpha2", "beta1", "beta2", "ply_thickness", "Xt", "Xc",
-                      "Yt", "Yc", "S"});
+    static const std::vector<std::string_view> keys = material_keys();
+    table.allow_only(keys);
     model::NamedMaterial named;
     named.name = std::move(name);
     model::Material& m = named.material;
@@ -235,6 +263,7 @@ model::NamedMaterial read_material(const Table& table, std::string name) {
     for (const auto& [key, value] : {std::pair<std::string_view, float>{"alpha1", m.alpha11}, {"alpha2", m.alpha22},
                                      {"beta1", m.beta11}, {"beta2", m.beta22}})
         require(std::isfinite(value), table, key, "must be finite");
+    read_parameters(table, named.parameters);
     return named;
 }
 

@@ -26,6 +26,9 @@ void inputs(JsonWriter& json, const model::Study& study, const std::vector<Lamin
         json.member("ply_thickness", p.thickness);
         json.member("Xt", s.sig11_plus).member("Xc", s.sig11_minus).member("Yt", s.sig22_plus);
         json.member("Yc", s.sig22_minus).member("S", s.sig12);
+        // The criteria's parameters the material gives; the others take their defaults.
+        for (const model::CriterionParameters::Entry& parameter : named_material.parameters)
+            json.member(parameter.key(), parameter.value);
         json.end_object();
     }
     json.end_array();
