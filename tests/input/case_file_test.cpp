@@ -221,7 +221,7 @@ TEST(CaseFile, NamesTheFileLineColumnAndKeyOfEveryBadInput) {
         {"one temperature only", with("stress_free_temperature = 177\n", ""),
          "environment.stress_free_temperature: is missing; a temperature change needs both temperatures"},
         {"an unknown criterion", with("\"tsai-wu\", \"max-stress\"", "\"tsai-wu\", \"max-strss\""),
-         "analysis.criteria[2]: unknown criterion \"max-strss\"; the criteria are max-stress, tsai-hill or tsai-wu"},
+         "analysis.criteria[2]: unknown criterion \"max-strss\"; the criteria are max-stress, tsai-hill, tsai-wu"},
         {"a criterion twice", with("\"tsai-wu\", \"max-stress\"", "\"tsai-wu\", \"tsai-wu\""),
          "analysis.criteria[2]: \"tsai-wu\" is listed twice"},
         {"a factor of safety below zero", with("ultimate_factor = 1.4", "ultimate_factor = -1.4"),

@@ -226,7 +226,7 @@ TEST(EnvelopeTable, RefusesWhatIsNotAWholeConsistentTable) {
         {"empty file", "", "the file is empty"},
         {"the fixed-layout file", "          **PROGRAM VELMORA***\r\n", "line 1 does not name the columns"},
         {"another header", "x,y\r\n1,2\r\n", "line 1 does not name the columns"},
-        {"unknown criterion", with_line(good, 1, changed(header, {{12, "hashin_angle"}})), "line 1"},
+        {"unknown criterion", with_line(good, 1, changed(header, {{12, "buckling_angle"}})), "line 1"},
         {"a criterion twice",
          with_line(good, 1, changed(header, {{12, "tsai_hill_angle"}, {13, "tsai_hill_Nxx"}, {14, "tsai_hill_Mxy"},
                                              {15, "tsai_hill_ply"}, {16, "tsai_hill_status"}})),
