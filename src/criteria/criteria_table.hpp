@@ -1,6 +1,7 @@
 #pragma once
 
 #include "criteria/kernel.hpp"
+#include "criteria/maximum_strain.hpp"
 #include "criteria/maximum_stress.hpp"
 #include "criteria/tsai_hill.hpp"
 #include "criteria/tsai_wu.hpp"
@@ -45,6 +46,8 @@ inline constexpr CriterionRow CRITERIA[] = {
     {model::FailureCriterion{2}, "tsai_hill", "tsai_hill", "tsai-hill", "Tsai-Hill", "#009e73", "2 4",
      kernel_entry<TsaiHill>()},
     {model::FailureCriterion{3}, "tsai_wu", "tsai_wu", "tsai-wu", "Tsai-Wu", "#d55e00", "", kernel_entry<TsaiWu>()},
+    {model::FailureCriterion{4}, "maximum_strain", "max_strain", "max-strain", "Maximum strain", "#cc79a7", "9 4 2 4",
+     kernel_entry<MaximumStrain>()},
 };
 
 inline constexpr int CRITERION_COUNT = static_cast<int>(std::size(CRITERIA));
