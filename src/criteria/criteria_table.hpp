@@ -1,8 +1,11 @@
 #pragma once
 
+#include "criteria/hashin.hpp"
+#include "criteria/hoffman.hpp"
 #include "criteria/kernel.hpp"
 #include "criteria/maximum_strain.hpp"
 #include "criteria/maximum_stress.hpp"
+#include "criteria/puck.hpp"
 #include "criteria/tsai_hill.hpp"
 #include "criteria/tsai_wu.hpp"
 #include "model/analysis_case.hpp"
@@ -48,6 +51,10 @@ inline constexpr CriterionRow CRITERIA[] = {
     {model::FailureCriterion{3}, "tsai_wu", "tsai_wu", "tsai-wu", "Tsai-Wu", "#d55e00", "", kernel_entry<TsaiWu>()},
     {model::FailureCriterion{4}, "maximum_strain", "max_strain", "max-strain", "Maximum strain", "#cc79a7", "9 4 2 4",
      kernel_entry<MaximumStrain>()},
+    {model::FailureCriterion{5}, "hoffman", "hoffman", "hoffman", "Hoffman", "#e69f00", "5 3 1 3",
+     kernel_entry<Hoffman>()},
+    {model::FailureCriterion{6}, "hashin", "hashin", "hashin", "Hashin", "#56b4e9", "12 4", kernel_entry<Hashin>()},
+    {model::FailureCriterion{7}, "puck", "puck", "puck", "Puck", "#000000", "4 2", kernel_entry<Puck>()},
 };
 
 inline constexpr int CRITERION_COUNT = static_cast<int>(std::size(CRITERIA));

@@ -26,6 +26,17 @@ std::optional<Problem> linear_problem(double coefficient) {
 
 }  // namespace
 
+StrengthCoefficients shared_coefficients(const model::Strengths& strength) {
+    const double xt = strength.sig11_plus;
+    const double xc = strength.sig11_minus;
+    const double yt = strength.sig22_plus;
+    const double yc = strength.sig22_minus;
+    const double s = strength.sig12;
+    return {static_cast<float>(1.0 / xt - 1.0 / xc), static_cast<float>(1.0 / (xt * xc)),
+            static_cast<float>(1.0 / yt - 1.0 / yc), static_cast<float>(1.0 / (yt * yc)),
+            static_cast<float>((1.0 / s) * (1.0 / s)), 0.0};
+}
+
 std::optional<CoefficientFault> coefficient_fault(const StrengthCoefficients& k) {
     const struct {
         Coefficient coefficient;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/analysis_case.hpp"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +14,11 @@ namespace velmora::criteria {
 struct StrengthCoefficients {
     double f1, f11, f2, f22, f66, f12;
 };
+
+// The coefficients every such criterion shares, each rounded to single
+// precision: F1 = 1/Xt - 1/Xc, F11 = 1/(Xt Xc), F2 = 1/Yt - 1/Yc,
+// F22 = 1/(Yt Yc), F66 = 1/S^2; F12, each criterion's own, left 0.
+StrengthCoefficients shared_coefficients(const model::Strengths& strengths);
 
 // A coefficient single precision cannot hold. For strengths far from each
 // other or from 1 (products beyond about 1e38, or below about 1e-38) a

@@ -239,7 +239,7 @@ TEST(Analyse, BadInputEndsWithAMessageAndWritesNothing) {
          "(character 10)"},
         {"a missing case file", CASE, "analyse other.toml", 2,
          "velmora: cannot read the case file other.toml: it does not exist or is not a regular file"},
-        {"an unknown criterion", CASE, "analyse case.toml --criterion puck", 2, "velmora: unknown criterion puck"},
+        {"an unknown criterion", CASE, "analyse case.toml --criterion buckling", 2, "velmora: unknown criterion buckling"},
         {"no case file", CASE, "analyse", 2, "velmora: analyse needs a case file"},
         {"-C with analyse", CASE, "-C . analyse case.toml", 2, "velmora: -C is for the dialogue"},
         {"an output folder that does not exist", CASE, "analyse case.toml -o nowhere", 2,
