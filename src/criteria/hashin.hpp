@@ -85,11 +85,13 @@ struct Hashin {
     static void prepare(Terms& t, int side, int k, const MaterialTerms& material, const model::Triple& residual);
 
     // The root of a quadratic of c < 0 (and a >= 0) that is not below zero:
-    // q / a or c / q, whichever q's sign makes positive.
+    // of quadratic_roots' two, c / q when q is negative (b's sign bit clear),
+    // else q / a.
     static double positive_root(double a, double b, double c) {
         const double root = std::sqrt(b * b - 4.0 * a * c);
         const double q = -0.5 * (b + std::copysign(root, b));
-        return (b >= 0.0 ? c : q) / (b >= 0.0 ? q : a);
+        const bool negative_q = !std::signbit(b);
+        return (negative_q ? c : q) / (negative_q ? q : a);
     }
 
     template <Pass P>
