@@ -1,6 +1,7 @@
 #include "app/analyse.hpp"
 
 #include "app/errors.hpp"
+#include "failure/criteria_envelopes.hpp"
 #include "failure/load_case_set.hpp"
 #include "input/case_file.hpp"
 #include "input/case_file_error.hpp"
@@ -69,7 +70,9 @@ void write_pictures(const fs::path& folder, const report::StudyReport& contents,
     }
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
-        const bool ours = (name.starts_with("load-strain.") || name.starts_with("last-ply-envelope.")) &&
+        const bool ours = std::any_of(std::begin(report::STUDY_PICTURE_PREFIXES),
+                                      std::end(report::STUDY_PICTURE_PREFIXES),
+                                      [&](std::string_view prefix) { return name.starts_with(prefix); }) &&
                           name.ends_with(".svg");
         if (ours && !drawn.contains(name) && entry.is_regular_file(error)) report::remove_result_file(entry.path());
     }
@@ -107,6 +110,8 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
     std::vector<Output> outputs = {{folder / names.table, report::write_study_table},
                                    {folder / names.document, report::write_study_document}};
     if (report::any_progressive(study)) outputs.push_back({folder / names.events, report::write_study_events});
+    if (study.first_ply_envelope)
+        outputs.push_back({folder / names.first_ply_envelopes, report::write_first_ply_envelopes});
     if (study.last_ply_envelope) outputs.push_back({folder / names.envelope, report::write_last_ply_envelopes});
     for (const Output& output : outputs) {
         for (const fs::path& input : {request.case_file, fs::path(study.load_case_file)}) {
@@ -129,6 +134,9 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
             result.cases = failure::load_case_outcomes(result.analysis, result.stiffness, study.load_cases,
                                                        study.criteria, study.progressive, pool);
             result.governing = model::governing_result(result.cases.results);
+            if (study.first_ply_envelope)
+                result.first_ply_envelopes = failure::envelopes_in_plane(
+                    result.analysis, result.stiffness, study.first_ply_envelope->resultants, study.criteria, pool);
             if (study.last_ply_envelope)
                 result.envelope =
                     failure::last_ply_envelope(result.analysis, *study.last_ply_envelope, study.progressive, pool);

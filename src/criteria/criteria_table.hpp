@@ -53,7 +53,8 @@ inline constexpr CriterionRow CRITERIA[] = {
      kernel_entry<MaximumStrain>()},
     {model::FailureCriterion{5}, "hoffman", "hoffman", "hoffman", "Hoffman", "#e69f00", "5 3 1 3",
      kernel_entry<Hoffman>()},
-    {model::FailureCriterion{6}, "hashin", "hashin", "hashin", "Hashin", "#56b4e9", "12 4", kernel_entry<Hashin>()},
+    {model::FailureCriterion{6}, "hashin", "hashin", "hashin", "Hashin", "#882255", "12 3 3 3",
+     kernel_entry<Hashin>()},
     {model::FailureCriterion{7}, "puck", "puck", "puck", "Puck", "#000000", "4 2", kernel_entry<Puck>()},
 };
 

@@ -17,6 +17,18 @@ CriteriaEnvelopes envelopes_of_criteria(const model::AnalysisCase& analysis, con
     return envelopes;
 }
 
+CriteriaEnvelopes envelopes_in_plane(const model::AnalysisCase& analysis, const model::LaminateStiffness& stiffness,
+                                     const model::ResultantPair& resultants,
+                                     std::span<const model::FailureCriterion> criteria, WorkPool& pool) {
+    model::AnalysisCase in_plane = analysis;
+    in_plane.envelope = resultants;
+    CriteriaEnvelopes envelopes;
+    envelopes.reserve(criteria.size());
+    for (const model::FailureCriterion criterion : criteria)
+        envelopes.push_back({criterion, failure_envelope(in_plane, criterion, stiffness, pool)});
+    return envelopes;
+}
+
 CriteriaEnvelopes envelopes_of_criteria(const model::AnalysisCase& analysis, const model::LaminateStiffness& stiffness,
                                         const model::EnvelopeResult& chosen,
                                         std::span<const model::FailureCriterion> criteria) {

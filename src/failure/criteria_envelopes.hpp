@@ -24,6 +24,13 @@ CriteriaEnvelopes envelopes_of_criteria(const model::AnalysisCase& analysis, con
                                         const model::EnvelopeResult& chosen,
                                         std::span<const model::FailureCriterion> criteria, WorkPool& pool);
 
+// The envelopes of `criteria`, in their order, in the plane of `resultants`
+// (the case's own pair is not used). Each envelope's directions are shared
+// out over the threads of `pool`.
+CriteriaEnvelopes envelopes_in_plane(const model::AnalysisCase& analysis, const model::LaminateStiffness& stiffness,
+                                     const model::ResultantPair& resultants,
+                                     std::span<const model::FailureCriterion> criteria, WorkPool& pool);
+
 // The same on the calling thread alone.
 CriteriaEnvelopes envelopes_of_criteria(const model::AnalysisCase& analysis, const model::LaminateStiffness& stiffness,
                                         const model::EnvelopeResult& chosen,

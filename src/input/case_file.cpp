@@ -464,19 +464,30 @@ int resultant_named(const Source& source, const toml::node& entry, const std::st
     source.fail(entry, key, "unknown resultant " + in_quotes(name) + "; the resultants are Nxx, Nyy, Nxy, Mxx, Myy, Mxy");
 }
 
-model::LastPlyEnvelopeRequest read_last_ply_envelope(const Source& source, const Table& table,
-                                                     const model::Study& study) {
-    table.allow_only({"resultants", "criterion", "directions"});
-    model::LastPlyEnvelopeRequest request;
+// The plane of an envelope: `resultants`, two different ones.
+model::ResultantPair read_resultant_pair(const Source& source, const Table& table) {
     const toml::node& pair_node = table.required("resultants");
     const toml::array* pair = pair_node.as_array();
     if (!pair || pair->size() != 2)
         source.fail(pair_node, table.name_of("resultants"), "must name two resultants, such as [\"Nxx\", \"Nyy\"]");
     const std::string key = table.name_of("resultants");
-    request.resultants.first = resultant_named(source, *pair->get(0), key + "[1]", table);
-    request.resultants.second = resultant_named(source, *pair->get(1), key + "[2]", table);
-    if (request.resultants.first == request.resultants.second)
-        source.fail(pair_node, key, "must name two different resultants");
+    model::ResultantPair resultants;
+    resultants.first = resultant_named(source, *pair->get(0), key + "[1]", table);
+    resultants.second = resultant_named(source, *pair->get(1), key + "[2]", table);
+    if (resultants.first == resultants.second) source.fail(pair_node, key, "must name two different resultants");
+    return resultants;
+}
+
+model::FirstPlyEnvelopeRequest read_first_ply_envelope(const Source& source, const Table& table) {
+    table.allow_only({"resultants"});
+    return {read_resultant_pair(source, table)};
+}
+
+model::LastPlyEnvelopeRequest read_last_ply_envelope(const Source& source, const Table& table,
+                                                     const model::Study& study) {
+    table.allow_only({"resultants", "criterion", "directions"});
+    model::LastPlyEnvelopeRequest request;
+    request.resultants = read_resultant_pair(source, table);
     request.criterion = study.criteria.back();
     if (const toml::node* criterion = table.node("criterion"))
         request.criterion = read_criterion(source, *criterion, table.name_of("criterion"), table);
@@ -532,7 +543,7 @@ model::Study parse_case_file(std::string_view text, std::string_view file_name, 
         source.fail(error.source(), "", std::string("not a valid TOML file: ").append(error.description()));
     }
     const Table top(source, document, "");
-    top.allow_only({"materials", "laminates", "environment", "analysis", "last_ply_envelope", "load_cases",
+    top.allow_only({"materials", "laminates", "environment", "analysis", "envelope", "last_ply_envelope", "load_cases",
                     "load_case_file"});
 
     model::Study study;  // the default set of criteria unless [analysis] names others
@@ -559,6 +570,8 @@ model::Study parse_case_file(std::string_view text, std::string_view file_name, 
     if (top.has("environment")) study.environment = read_environment(Table(source, top.table("environment"), "environment"));
     AnalysisDefaults defaults;
     if (top.has("analysis")) defaults = read_analysis(source, Table(source, top.table("analysis"), "analysis"), study);
+    if (top.has("envelope"))
+        study.first_ply_envelope = read_first_ply_envelope(source, Table(source, top.table("envelope"), "envelope"));
     if (top.has("last_ply_envelope"))
         study.last_ply_envelope =
             read_last_ply_envelope(source, Table(source, top.table("last_ply_envelope"), "last_ply_envelope"), study);

@@ -69,6 +69,12 @@ struct LastPlyEnvelopeRequest {
     int directions = DEFAULT_ENVELOPE_DIRECTIONS;
 };
 
+// The first-ply envelope of each laminate by every criterion of the study in
+// the plane of two resultants, found as the dialogue's mode 2 finds one.
+struct FirstPlyEnvelopeRequest {
+    ResultantPair resultants;
+};
+
 struct Study {
     std::vector<NamedMaterial> materials;
     std::vector<StudyLaminate> laminates;
@@ -80,6 +86,7 @@ struct Study {
     std::string load_case_file;  // the table the load cases were read from, if any
     ProgressiveSettings progressive;  // how load cases followed to the last ply degrade their plies
     std::optional<LastPlyEnvelopeRequest> last_ply_envelope;
+    std::optional<FirstPlyEnvelopeRequest> first_ply_envelope;
 };
 
 // One laminate of a study as an analysis case: every material of the study

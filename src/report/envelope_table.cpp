@@ -108,8 +108,9 @@ struct GroupWriter {
     const criteria::CriterionRow* row;
     std::vector<std::string> mode_words;
 
-    explicit GroupWriter(FailureCriterion criterion) : row(&criteria::row_of(criterion)) {
-        for (const criteria::ModeRow& mode : row->modes()) mode_words.push_back(table_word(mode));
+    GroupWriter(FailureCriterion criterion, ModeWords words) : row(&criteria::row_of(criterion)) {
+        for (const criteria::ModeRow& mode : row->modes())
+            mode_words.push_back(words == ModeWords::capitals ? table_word(mode) : std::string(mode.key));
     }
 
     void write(CsvRows& csv, const TablePoint& point) const {
@@ -350,10 +351,17 @@ EnvelopeTable envelope_table(const model::ResultantPair& resultants,
 }
 
 std::vector<std::string> envelope_table_columns(const EnvelopeTable& table) {
+    std::vector<model::FailureCriterion> criteria;
+    for (const TableCriterion& criterion : table.criteria) criteria.push_back(criterion.criterion);
+    return envelope_table_columns(table.resultants, criteria);
+}
+
+std::vector<std::string> envelope_table_columns(const model::ResultantPair& resultants,
+                                                std::span<const model::FailureCriterion> criteria) {
     std::vector<std::string> columns{"point"};
-    for (const TableCriterion& criterion : table.criteria)
-        for (const std::string& field : group_fields(criterion.criterion, table.resultants))
-            columns.push_back(std::string(criterion_key(criterion.criterion)) + "_" + field);
+    for (const FailureCriterion criterion : criteria)
+        for (const std::string& field : group_fields(criterion, resultants))
+            columns.push_back(std::string(criterion_key(criterion)) + "_" + field);
     return columns;
 }
 
@@ -361,21 +369,22 @@ void write_envelope_table(std::ostream& out, const EnvelopeTable& table) {
     CsvRows csv(out);
     for (const std::string& column : envelope_table_columns(table)) csv.text(column);
     csv.end_row();
-    write_envelope_rows(csv, table, {});
+    write_envelope_rows(csv, table, std::nullopt, ModeWords::capitals);
     csv.spill();
 }
 
-void write_envelope_rows(CsvRows& csv, const EnvelopeTable& table, std::string_view first_cell) {
+void write_envelope_rows(CsvRows& csv, const EnvelopeTable& table, std::optional<std::string_view> first_cell,
+                         ModeWords words) {
     std::vector<GroupWriter> groups;
     groups.reserve(table.criteria.size());
     for (const TableCriterion& criterion : table.criteria) {
         if (criterion.points.size() != model::ENVELOPE_POINTS)
             throw std::length_error("an envelope of " + std::to_string(criterion.points.size()) + " points, not " +
                                     std::to_string(model::ENVELOPE_POINTS));
-        groups.emplace_back(criterion.criterion);
+        groups.emplace_back(criterion.criterion, words);
     }
     for (std::size_t k = 0; k < model::ENVELOPE_POINTS; ++k) {
-        if (!first_cell.empty()) csv.text(first_cell);
+        if (first_cell) csv.text(*first_cell);
         csv.integer(static_cast<int>(k + 1));
         for (std::size_t c = 0; c < groups.size(); ++c) groups[c].write(csv, table.criteria[c].points[k]);
         csv.end_row();

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -86,14 +87,22 @@ EnvelopeTable envelope_table(const model::ResultantPair& resultants,
 
 // The names of all columns of `table`, in order.
 std::vector<std::string> envelope_table_columns(const EnvelopeTable& table);
+// The same of a table of `criteria`, in their order, in the plane of `resultants`.
+std::vector<std::string> envelope_table_columns(const model::ResultantPair& resultants,
+                                                std::span<const model::FailureCriterion> criteria);
 
 // Writes the whole table: the header line and 2001 rows, each ending with
 // CR LF like every record the program writes.
 void write_envelope_table(std::ostream& out, const EnvelopeTable& table);
 
+// How a table writes its modes: in capitals ("FIBER", as "Envelop.csv" has
+// them), or as their keys ("fiber", as a case file's results have them).
+enum class ModeWords { capitals, keys };
+
 // The table's 2001 rows among other rows, each after a first cell
-// `first_cell` (the laminate of a case file's envelopes).
-void write_envelope_rows(CsvRows& csv, const EnvelopeTable& table, std::string_view first_cell);
+// `first_cell` when one is given (the laminate of a case file's envelopes).
+void write_envelope_rows(CsvRows& csv, const EnvelopeTable& table, std::optional<std::string_view> first_cell,
+                         ModeWords words);
 
 // A text that is not an envelope table, or not a whole and consistent one;
 // the message names the line and what is wrong with it.

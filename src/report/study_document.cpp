@@ -164,6 +164,43 @@ void envelope(JsonWriter& json, const model::LastPlyEnvelopeRequest& request,
     json.end_object();
 }
 
+std::string_view envelope_status(model::EnvelopeResult::Status status) {
+    switch (status) {
+    case model::EnvelopeResult::Status::found: return "found";
+    case model::EnvelopeResult::Status::residual_failure: return "residual_failure";
+    case model::EnvelopeResult::Status::unanalysable: return "unanalysable";
+    }
+    return "";
+}
+
+// Each criterion's first-ply envelope in brief: whether it was found and
+// where it meets the four half-axes (the points are in the table of
+// envelopes).
+void first_ply_envelopes(JsonWriter& json, const model::FirstPlyEnvelopeRequest& request,
+                         const std::vector<model::CriterionEnvelope>& envelopes) {
+    json.key("first_ply_envelopes").begin_object();
+    json.key("resultants").begin_array(Shape::one_line);
+    json.value(model::RESULTANT_NAMES[request.resultants.first]);
+    json.value(model::RESULTANT_NAMES[request.resultants.second]);
+    json.end_array();
+    json.key("criteria").begin_array();
+    for (const model::CriterionEnvelope& envelope : envelopes) {
+        const model::EnvelopeResult& result = envelope.envelope;
+        json.begin_object(Shape::one_line);
+        json.member("criterion", criterion_key(envelope.criterion));
+        json.member("status", envelope_status(result.status));
+        if (result.status == model::EnvelopeResult::Status::unanalysable)
+            json.member("cause", result.unanalysable_cause);
+        if (result.status == model::EnvelopeResult::Status::found) {
+            json.member("first_plus", result.axis.first_plus).member("first_minus", -result.axis.first_minus);
+            json.member("second_plus", result.axis.second_plus).member("second_minus", -result.axis.second_minus);
+        }
+        json.end_object();
+    }
+    json.end_array();
+    json.end_object();
+}
+
 }  // namespace
 
 void write_study_document(std::ostream& out, const StudyReport& report) {
@@ -188,6 +225,8 @@ void write_study_document(std::ostream& out, const StudyReport& report) {
         for (std::size_t i = 0; i < laminate.cases.results.size(); ++i)
             result_entry(json, study, laminate.cases, i, true);
         json.end_array();
+        if (study.first_ply_envelope)
+            first_ply_envelopes(json, *study.first_ply_envelope, laminate.first_ply_envelopes);
         if (study.last_ply_envelope) envelope(json, *study.last_ply_envelope, laminate.envelope);
         json.end_object();
     }

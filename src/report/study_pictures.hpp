@@ -16,19 +16,27 @@ namespace velmora::report {
 std::string study_picture_folder(std::string_view case_file_stem);
 
 // One picture of a study: its file name in the picture folder and what it
-// shows, a laminate's load-strain curves under one load case (`load_case`)
-// or the laminate's first-ply and last-ply envelopes (no `load_case`).
+// shows of a laminate: its load-strain curves under one load case
+// (`load_case`), its first-ply envelopes by every criterion, or its
+// first-ply and last-ply envelopes by one.
 struct StudyPicture {
+    enum class Kind { load_strain, first_ply_envelopes, last_ply_envelope };
     std::string file_name;
     std::size_t laminate = 0;
-    std::optional<std::size_t> load_case;
+    std::optional<std::size_t> load_case;  // load_strain
+    Kind kind = Kind::load_strain;
 };
+
+// The prefixes of the pictures' file names, one per kind.
+inline constexpr std::string_view STUDY_PICTURE_PREFIXES[] = {"load-strain.", "first-ply-envelopes.",
+                                                               "last-ply-envelope."};
 
 // The pictures a study draws, laminate by laminate: for each load case
 // followed to the last ply "load-strain.LAMINATE.CASE.svg", then, when the
-// case file asks for the envelope, "last-ply-envelope.LAMINATE.svg". Names
-// keep letters, digits, '-', '_' and '.', any other character becoming '_';
-// a name that comes out the same as an earlier one gets "-2", "-3", ...
+// case file asks for those envelopes, "first-ply-envelopes.LAMINATE.svg" and
+// "last-ply-envelope.LAMINATE.svg". Names keep letters, digits, '-', '_' and
+// '.', any other character becoming '_'; a name that comes out the same as an
+// earlier one gets "-2", "-3", ...
 std::vector<StudyPicture> study_pictures(const StudyReport& report);
 
 // The load along a load case, as the load-strain curve measures it: with an
@@ -50,8 +58,10 @@ LoadMeasure load_measure(const model::LoadVector& load, float thickness);
 // The figure of a picture: the load-strain curves of every criterion of the
 // study overlaid, from the strains of the temperature and moisture change
 // alone to the last event, each event a dot at its factor before the plies
-// are degraded and a step to the strains after it (none after the last); or the first-ply and last-ply envelopes of the envelope's
-// criterion, a direction without a failure load leaving a gap.
+// are degraded and a step to the strains after it (none after the last); the
+// first-ply envelopes of every criterion overlaid, as the dialogue draws a
+// run's; or the first-ply and last-ply envelopes of the envelope's criterion,
+// a direction without a failure load leaving a gap.
 drawing::Figure study_figure(const StudyReport& report, const StudyPicture& picture);
 
 // The picture as an SVG document.
