@@ -11,14 +11,15 @@
 #include "model/criteria_results.hpp"
 #include "model/error.hpp"
 #include "model/study_results.hpp"
-#include "report/result_file.hpp"
-#include "report/study_pictures.hpp"
+#include "files/folder_lock.hpp"
+#include "report/study_files.hpp"
 #include "report/study_report.hpp"
 
 #include <algorithm>
-#include <set>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace velmora::app {
 
@@ -27,12 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view PREFIX = "velmora: ";
-
-// Whether writing `output` would replace the file at `input`.
-bool same_file(const fs::path& output, const fs::path& input) {
-    std::error_code error;
-    return fs::equivalent(output, input, error) && !error;
-}
 
 // Every criterion the study analyses the laminate by must be able to judge
 // its plies' materials (Tsai-Wu needs strengths its single-precision
@@ -47,34 +42,6 @@ void require_judgeable(const model::Study& study, const model::AnalysisCase& ana
         if (std::optional<std::string> fault =
                 criteria::criterion_fault(row.criterion, analysis.layup, analysis.material_tables(), names))
             throw model::UnanalysableCase(*fault);
-    }
-}
-
-// Writes the pictures into `folder`, made when missing, and removes the
-// pictures an earlier run left there that this run no longer draws (a load
-// case since removed, or no longer followed to the last ply); other files in
-// the folder are left alone.
-void write_pictures(const fs::path& folder, const report::StudyReport& contents,
-                    const std::vector<report::StudyPicture>& pictures) {
-    std::error_code error;
-    fs::create_directory(folder, error);
-    if (error || !fs::is_directory(folder, error))
-        throw report::ResultFileError("cannot create the folder " + folder.string() +
-                                      (error ? " (" + error.message() + ")" : " (a file has its name)"));
-    std::set<std::string> drawn;
-    for (const report::StudyPicture& picture : pictures) {
-        drawn.insert(picture.file_name);
-        report::write_result_file(folder / picture.file_name, [&](std::ostream& file) {
-            report::write_study_picture(file, contents, picture);
-        });
-    }
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        const bool ours = std::any_of(std::begin(report::STUDY_PICTURE_PREFIXES),
-                                      std::end(report::STUDY_PICTURE_PREFIXES),
-                                      [&](std::string_view prefix) { return name.starts_with(prefix); }) &&
-                          name.ends_with(".svg");
-        if (ours && !drawn.contains(name) && entry.is_regular_file(error)) report::remove_result_file(entry.path());
     }
 }
 
@@ -101,25 +68,29 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
             << '\n';
         return 2;
     }
-    // The result files this study writes.
-    const report::StudyFileNames names = report::study_file_names(request.case_file.stem().string());
-    struct Output {
-        fs::path path;
-        void (*write)(std::ostream&, const report::StudyReport&);
-    };
-    std::vector<Output> outputs = {{folder / names.table, report::write_study_table},
-                                   {folder / names.document, report::write_study_document}};
-    if (report::any_progressive(study)) outputs.push_back({folder / names.events, report::write_study_events});
-    if (study.first_ply_envelope)
-        outputs.push_back({folder / names.first_ply_envelopes, report::write_first_ply_envelopes});
-    if (study.last_ply_envelope) outputs.push_back({folder / names.envelope, report::write_last_ply_envelopes});
-    for (const Output& output : outputs) {
-        for (const fs::path& input : {request.case_file, fs::path(study.load_case_file)}) {
-            if (input.empty() || !same_file(output.path, input)) continue;
-            err << PREFIX << "the result file " << output.path.string() << " would replace the input "
-                << input.string() << "; choose another output folder with -o\n";
-            return 2;
-        }
+    // One run at a time in an output folder, until its last result is in
+    // place: two runs side by side would mix their result sets.
+    files::FolderLock lock(folder);
+    if (lock.state() == files::FolderLock::State::taken) return report_folder_in_use(err, "velmora", folder);
+
+    // Every file this run writes or removes, checked before anything is
+    // computed: none may be an input, and the picture folder must be usable.
+    const std::string stem = request.case_file.stem().string();
+    report::StudyFiles outputs;
+    try {
+        outputs = report::plan_study_files(folder, stem, study);
+    } catch (const model::Error& error) {
+        return report_error(err, "velmora", error);
+    }
+    if (const auto clash = report::first_input_clash(outputs, {request.case_file, study.load_case_file})) {
+        if (clash->removed)
+            err << PREFIX << "the input " << clash->input.string() << " is the earlier result "
+                << clash->output.string() << ", which this run removes";
+        else
+            err << PREFIX << "the result file " << clash->output.string() << " would replace the input "
+                << clash->input.string();
+        err << "; choose another output folder with -o\n";
+        return 2;
     }
 
     std::vector<model::LaminateStudyResult> laminates;
@@ -148,22 +119,21 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
 
     const std::string case_file_name = request.case_file.string();
     const report::StudyReport contents{study, case_file_name, laminates};
-    const std::vector<report::StudyPicture> pictures = report::study_pictures(contents);
-    const fs::path picture_folder = folder / report::study_picture_folder(request.case_file.stem().string());
     try {
-        for (const Output& output : outputs)
-            report::write_result_file(output.path, [&](std::ostream& file) { output.write(file, contents); });
-        if (!pictures.empty()) write_pictures(picture_folder, contents, pictures);
+        report::write_study_files(outputs, contents);
     } catch (const model::Error& error) {
         return report_error(err, "velmora", error);
     }
+    lock.release();
     report::write_study_summary(out, contents);
     out << "\nresults:";
-    for (std::size_t i = 0; i < outputs.size(); ++i) out << (i == 0 ? " " : ", ") << outputs[i].path.string();
+    for (std::size_t i = 0; i < outputs.tables.size(); ++i)
+        out << (i == 0 ? " " : ", ") << outputs.tables[i].path.string();
     out << '\n';
-    if (!pictures.empty())
-        out << "pictures: " << pictures.size() << (pictures.size() == 1 ? " picture in " : " pictures in ")
-            << picture_folder.string() << '\n';
+    const std::size_t pictures = outputs.pictures.size();
+    if (pictures != 0)
+        out << "pictures: " << pictures << (pictures == 1 ? " picture in " : " pictures in ")
+            << outputs.picture_folder.string() << '\n';
     out.flush();
     if (!out) {
         err << PREFIX << "standard output could not be written; what the console shows is incomplete\n";

@@ -17,12 +17,17 @@ struct AnalyseRequest {
 };
 
 // Reads the case file, checks every laminate against every load case under
-// every criterion, writes "NAME.results.csv" and "NAME.results.json" to the
-// output folder and the summary to `out`. Returns the exit status: 0 when the
-// results are written; 2, with nothing written, for a case file or load-case
-// table that cannot be used or an output that would replace an input; 1 for a
-// laminate that cannot be analysed (a singular stiffness, stresses that are
-// not finite) or a result file that cannot be written. Messages go to `err`.
+// every criterion, writes "NAME.results.csv" and "NAME.results.json" (and the
+// files of progressive failure, the last-ply envelope and the pictures the
+// case file asks for) to the output folder as one result set, removes the
+// earlier results and pictures of the name that this run does not write, and
+// writes the summary to `out`. Returns the exit status: 0 when the results
+// are written; 2, with nothing written, for a case file or load-case table
+// that cannot be used or an output that would replace or remove an input; 1
+// for an output folder in use by another run, a picture folder that is a
+// link, a laminate that cannot be analysed (a singular stiffness, stresses
+// that are not finite) or a result file that cannot be written, the earlier
+// results then left as they were. Messages go to `err`.
 int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& err, failure::WorkPool& pool);
 
 }  // namespace velmora::app

@@ -1,5 +1,8 @@
 #include "app/errors.hpp"
 
+#include <string>
+#include <system_error>
+
 namespace velmora::app {
 
 int exit_status(model::ErrorKind kind) {
@@ -16,6 +19,15 @@ int exit_status(model::ErrorKind kind) {
 int report_error(std::ostream& err, std::string_view program, const model::Error& error) {
     err << program << ": " << error.what() << '\n';
     return exit_status(error.kind());
+}
+
+int report_folder_in_use(std::ostream& err, std::string_view program, const std::filesystem::path& folder) {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(folder, error);
+    std::string name = error ? folder.string() : full.lexically_normal().string();
+    if (name.size() > 1 && name.back() == '/') name.pop_back();
+    err << program << ": another run is using the folder " << name << '\n';
+    return 1;
 }
 
 }  // namespace velmora::app

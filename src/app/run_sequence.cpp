@@ -101,16 +101,6 @@ bool console_written(text::Console& console) {
     return false;
 }
 
-// The folder as a message names it: in full, so that it is clear which one.
-std::string folder_name(const std::filesystem::path& folder) {
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(folder, error);
-    if (error) return folder.string();
-    std::string name = full.lexically_normal().string();
-    if (name.size() > 1 && name.back() == '/') name.pop_back();
-    return name;
-}
-
 }  // namespace
 
 int run_program(text::Console& streams, const std::filesystem::path& folder, failure::WorkPool& pool) {
@@ -120,10 +110,7 @@ int run_program(text::Console& streams, const std::filesystem::path& folder, fai
     // until the last result file is written: two runs side by side would
     // leave the files of one beside those of the other.
     files::FolderLock lock(folder);
-    if (lock.state() == files::FolderLock::State::taken) {
-        console.err << PROGRAM << ": another run is using the folder " << folder_name(folder) << '\n';
-        return 1;
-    }
+    if (lock.state() == files::FolderLock::State::taken) return report_folder_in_use(console.err, PROGRAM, folder);
     input::write_banner(console.out);
     try {
         const model::AnalysisCase analysis = input::ask_analysis_case(console, folder);

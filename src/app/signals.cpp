@@ -13,7 +13,7 @@ namespace {
 // (SA_RESETHAND); the signal raised again stays pending until this returns
 // and then ends the program.
 void end_after_removing_the_save_in_progress(int signal) {
-    files::remove_file_of_save_in_progress();
+    files::remove_new_files_in_progress();
     ::raise(signal);
 }
 
@@ -21,6 +21,7 @@ void end_after_removing_the_save_in_progress(int signal) {
 
 void install_signal_handlers() {
     ::signal(SIGPIPE, SIG_IGN);
+    ::signal(SIGXFSZ, SIG_IGN);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction current {};
         if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;

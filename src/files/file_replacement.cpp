@@ -1,13 +1,15 @@
 #include "files/file_replacement.hpp"
 
+#include "files/signals_held.hpp"
+
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <signal.h>
+#include <memory>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -68,57 +70,67 @@ private:
     std::array<char, 8192> bytes_{};
 };
 
-// The new file of the save in progress, for a signal handler: its name, in a
-// buffer that is never reallocated, and whether a file of this process exists
-// under that name. Only one save is ever in progress.
-char pending_name[PATH_MAX];
-volatile std::sig_atomic_t pending = 0;
-
-// Holds back every signal that can be held for as long as it lives, so that
-// a file's creation or removal and the note of it are one step to a handler.
-class SignalsHeld {
-public:
-    SignalsHeld() {
-        sigset_t all;
-        ::sigfillset(&all);
-        ::pthread_sigmask(SIG_BLOCK, &all, &previous_);
-    }
-    ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
-
-private:
-    sigset_t previous_{};
+// The new files that exist and are not yet in place, for a signal handler: a
+// list changed only with every signal held, so that a handler never sees it
+// half changed, whose names never move while they are listed. A save has one
+// new file at a time; a result set has one per file of the set.
+struct PendingFile {
+    std::unique_ptr<char[]> name;
+    PendingFile* previous = nullptr;
+    PendingFile* next = nullptr;
 };
+std::atomic<PendingFile*> pending_files{nullptr};
+static_assert(std::atomic<PendingFile*>::is_always_lock_free, "a signal handler reads the list");
 
-// The new file while it is being written: created exclusively under a unique
-// name made from `pattern` (ending in XXXXXX), closed and removed when it goes
-// unless it was put in place, and noted for a signal handler all along.
+void list_pending(PendingFile* file) {
+    PendingFile* const first = pending_files.load(std::memory_order_relaxed);
+    file->previous = nullptr;
+    file->next = first;
+    if (first != nullptr) first->previous = file;
+    pending_files.store(file, std::memory_order_relaxed);
+}
+
+void unlist_pending(PendingFile* file) {
+    if (file->next != nullptr) file->next->previous = file->previous;
+    if (file->previous != nullptr)
+        file->previous->next = file->next;
+    else
+        pending_files.store(file->next, std::memory_order_relaxed);
+    file->previous = file->next = nullptr;
+}
+
+}  // namespace
+
+// The new file while it is being written and until it is put in place:
+// created exclusively under a unique name made from `pattern` (ending in
+// XXXXXX), closed and removed when it goes unless it was put in place, and
+// listed for a signal handler all along.
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::string& pattern) {
-        if (pattern.size() >= sizeof pending_name) {
+        if (pattern.size() >= PATH_MAX) {
             error_ = ENAMETOOLONG;
             return;
         }
+        pending_.name = std::make_unique<char[]>(pattern.size() + 1);
+        std::memcpy(pending_.name.get(), pattern.c_str(), pattern.size() + 1);
         const SignalsHeld held;
-        std::memcpy(pending_name, pattern.c_str(), pattern.size() + 1);
         // mkostemp opens with O_CREAT | O_EXCL: a name that is taken, a link
         // included, is never opened but passed over for another.
-        descriptor_ = ::mkostemp(pending_name, O_CLOEXEC | O_NOFOLLOW);
+        descriptor_ = ::mkostemp(pending_.name.get(), O_CLOEXEC | O_NOFOLLOW);
         if (descriptor_ < 0) {
             error_ = errno;
             return;
         }
-        name_ = pending_name;
-        pending = 1;
+        list_pending(&pending_);
+        listed_ = true;
     }
     ~TemporaryFile() {
         if (descriptor_ >= 0) ::close(descriptor_);
-        if (name_.empty()) return;
+        if (!listed_) return;
         const SignalsHeld held;
-        if (!placed_) ::unlink(name_.c_str());
-        pending = 0;
+        ::unlink(pending_.name.get());
+        unlist_pending(&pending_);
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -138,21 +150,23 @@ public:
     // Renames the file to `target`; false (with error()) when it cannot be.
     bool place_at(const std::filesystem::path& target) {
         const SignalsHeld held;
-        if (::rename(name_.c_str(), target.c_str()) != 0) {
+        if (::rename(pending_.name.get(), target.c_str()) != 0) {
             error_ = errno;
             return false;
         }
-        placed_ = true;
-        pending = 0;
+        unlist_pending(&pending_);
+        listed_ = false;
         return true;
     }
 
 private:
-    std::string name_;
+    PendingFile pending_;
     int descriptor_ = -1;
     int error_ = 0;
-    bool placed_ = false;
+    bool listed_ = false;
 };
+
+namespace {
 
 // The file a save replaces: the path itself, or where its links lead.
 struct Target {
@@ -224,14 +238,15 @@ bool holds(const Target& target, const std::string& content) {
     return have == content.size() && present.compare(0, have, content) == 0;
 }
 
-std::optional<ReplaceFailure> write_in_place_of(const Target& target,
-                                                const std::function<void(std::ostream& out)>& write_content,
-                                                bool flush) {
-    TemporaryFile fresh(target.path.string() + ".new-XXXXXX");
-    if (fresh.descriptor() < 0) return failure(Stage::create, fresh.error());
+// Writes the new content of `target` to a new file beside it, with the
+// modes (and, where it may, the owner) the file it replaces has.
+std::variant<StagedFile, ReplaceFailure> stage_in_place_of(
+    const Target& target, const std::function<void(std::ostream& out)>& write_content, bool flush) {
+    auto fresh = std::make_unique<TemporaryFile>(target.path.string() + ".new-XXXXXX");
+    if (fresh->descriptor() < 0) return failure(Stage::create, fresh->error());
 
     {
-        DescriptorOutput buffer(fresh.descriptor());
+        DescriptorOutput buffer(fresh->descriptor());
         std::ostream out(&buffer);
         write_content(out);
         out.flush();
@@ -245,27 +260,50 @@ std::optional<ReplaceFailure> write_in_place_of(const Target& target,
         // saver belongs to by the saver; otherwise the file belongs to whoever
         // saves it, as any newly written file does.
         if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
-            ::fchown(fresh.descriptor(), old.st_uid, old.st_gid) != 0)
-            static_cast<void>(::fchown(fresh.descriptor(), static_cast<uid_t>(-1), old.st_gid));
+            ::fchown(fresh->descriptor(), old.st_uid, old.st_gid) != 0)
+            static_cast<void>(::fchown(fresh->descriptor(), static_cast<uid_t>(-1), old.st_gid));
     }
     const mode_t mode = target.exists ? static_cast<mode_t>(target.status.st_mode & 0777) : new_file_mode();
-    if (::fchmod(fresh.descriptor(), mode) != 0) return failure(Stage::create, errno);
+    if (::fchmod(fresh->descriptor(), mode) != 0) return failure(Stage::create, errno);
 
-    if (flush && ::fsync(fresh.descriptor()) != 0) return failure(Stage::write, errno);
-    if (!fresh.close()) return failure(Stage::write, errno);
-    if (!fresh.place_at(target.path)) return failure(Stage::create, fresh.error());
-    if (flush) flush_folder(target.path.parent_path());
-    return std::nullopt;
+    if (flush && ::fsync(fresh->descriptor()) != 0) return failure(Stage::write, errno);
+    if (!fresh->close()) return failure(Stage::write, errno);
+    return StagedFile(std::move(fresh), target.path, flush);
+}
+
+// Puts a staged file in place, or passes on why it could not be staged.
+std::optional<ReplaceFailure> placed(std::variant<StagedFile, ReplaceFailure> staged) {
+    if (const auto* failed = std::get_if<ReplaceFailure>(&staged)) return *failed;
+    return std::get<StagedFile>(staged).place();
 }
 
 }  // namespace
+
+StagedFile::StagedFile(std::unique_ptr<TemporaryFile> file, std::filesystem::path target, bool flush)
+    : file_(std::move(file)), target_(std::move(target)), flush_(flush) {}
+StagedFile::StagedFile(StagedFile&&) noexcept = default;
+StagedFile& StagedFile::operator=(StagedFile&&) noexcept = default;
+StagedFile::~StagedFile() = default;
+
+std::optional<ReplaceFailure> StagedFile::place() {
+    if (!file_->place_at(target_)) return failure(Stage::create, file_->error());
+    if (flush_) flush_folder(target_.parent_path());
+    return std::nullopt;
+}
+
+std::variant<StagedFile, ReplaceFailure> stage_file(const std::filesystem::path& path,
+                                                    const std::function<void(std::ostream& out)>& write_content) {
+    Target target;
+    if (auto refused = find_target(path, target)) return *refused;
+    return stage_in_place_of(target, write_content, false);
+}
 
 std::optional<ReplaceFailure> replace_file(const std::filesystem::path& path,
                                            const std::function<void(std::ostream& out)>& write_content,
                                            Durability durability) {
     Target target;
     if (auto refused = find_target(path, target)) return refused;
-    if (durability == Durability::unflushed) return write_in_place_of(target, write_content, false);
+    if (durability == Durability::unflushed) return placed(stage_in_place_of(target, write_content, false));
 
     // A data file is small: its new content is made first, so that it can be
     // compared with what the file holds.
@@ -273,11 +311,12 @@ std::optional<ReplaceFailure> replace_file(const std::filesystem::path& path,
     write_content(made);
     const std::string content = std::move(made).str();
     if (target.exists && holds(target, content)) return std::nullopt;
-    return write_in_place_of(target, [&](std::ostream& out) { out << content; }, true);
+    return placed(stage_in_place_of(target, [&](std::ostream& out) { out << content; }, true));
 }
 
-void remove_file_of_save_in_progress() noexcept {
-    if (pending != 0) ::unlink(pending_name);
+void remove_new_files_in_progress() noexcept {
+    for (const PendingFile* file = pending_files.load(std::memory_order_relaxed); file != nullptr; file = file->next)
+        ::unlink(file->name.get());
 }
 
 std::optional<std::string> remove_file(const std::filesystem::path& path) {

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <climits>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <variant>
 
 namespace velmora::files {
 
@@ -49,18 +53,52 @@ enum class Durability {
 //   and the old file is left as it was. An exception from `write_content` does
 //   the same and goes on to the caller.
 // Returns the failure, or nothing when the file was replaced.
-// - The name of the new file is noted, in a fixed place, from the moment it is
-//   created until it is renamed or removed, so that a signal that ends the
-//   program can remove it (remove_file_of_save_in_progress).
+// - The name of the new file is listed, in a place a signal handler reads,
+//   from the moment it is created until it is renamed or removed, so that a
+//   signal that ends the program can remove it (remove_new_files_in_progress).
 std::optional<ReplaceFailure> replace_file(const std::filesystem::path& path,
                                            const std::function<void(std::ostream& out)>& write_content,
                                            Durability durability);
 
-// For the handler of a signal that ends the program: removes the new file of
-// the save in progress, if one is, and nothing else; the old file stays as
-// it was. Async-signal-safe: it reads a flag and a fixed buffer and calls
-// unlink.
-void remove_file_of_save_in_progress() noexcept;
+// The suffix of a new file's name, "<name>.new-XXXXXX", is 11 bytes: a file
+// whose name is at most this long can be replaced on a file system that takes
+// names of NAME_MAX (255) bytes.
+inline constexpr std::size_t LONGEST_REPLACEABLE_NAME = NAME_MAX - 11;
+
+class TemporaryFile;
+
+// The new content of a file, written whole under its new file's name and not
+// yet put in place: the first half of an unflushed replace_file, so that the
+// new files of several files can all be written before any is put in place.
+// A staged file that goes without being placed is removed.
+class StagedFile {
+public:
+    StagedFile(std::unique_ptr<TemporaryFile> file, std::filesystem::path target, bool flush);
+    StagedFile(StagedFile&&) noexcept;
+    StagedFile& operator=(StagedFile&&) noexcept;
+    ~StagedFile();
+
+    // Renames the new file over the file it replaces; the failure (Stage::create)
+    // when it cannot be, the new file then staying staged.
+    std::optional<ReplaceFailure> place();
+
+private:
+    std::unique_ptr<TemporaryFile> file_;
+    std::filesystem::path target_;
+    bool flush_ = false;
+};
+
+// Writes the new content of the file at `path` as an unflushed replace_file
+// does, with the same checks, but does not put it in place.
+std::variant<StagedFile, ReplaceFailure> stage_file(const std::filesystem::path& path,
+                                                    const std::function<void(std::ostream& out)>& write_content);
+
+// For the handler of a signal that ends the program: removes every new file
+// of a save or result set in progress that is not yet in place, and nothing
+// else; the files they would have replaced stay as they were.
+// Async-signal-safe: it walks a list that is only changed with signals held
+// and calls unlink.
+void remove_new_files_in_progress() noexcept;
 
 // Removes the file at `path` when it is a regular file or a symbolic link
 // (the link itself, never what it leads to); no file at all, or anything else

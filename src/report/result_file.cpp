@@ -1,26 +1,30 @@
 #include "report/result_file.hpp"
 
-#include "files/file_replacement.hpp"
-
 #include <optional>
 #include <string>
 
 namespace velmora::report {
 
+ResultFileError result_file_error(const files::ResultSetFailure& failure) {
+    using Action = files::ResultSetFailure::Action;
+    if (failure.action == Action::make_folder)
+        return ResultFileError("cannot create the folder " + failure.path.string() + " (" + failure.reason + ")");
+    const char* what = failure.action == Action::write ? "write" : failure.action == Action::remove ? "remove" : "create";
+    return ResultFileError(std::string("cannot ") + what + " the file \"" + failure.path.filename().string() + "\" (" +
+                           failure.path.string() + "): " + failure.reason);
+}
+
 void write_result_file(const std::filesystem::path& path,
                        const std::function<void(std::ostream& out)>& write_records) {
-    const std::optional<files::ReplaceFailure> failure = files::replace_file(path, write_records, files::Durability::unflushed);
-    if (!failure) return;
-    const char* what = failure->stage == files::ReplaceFailure::Stage::write ? "write" : "create";
-    throw ResultFileError(std::string("cannot ") + what + " the file \"" + path.filename().string() +
-                          "\" (" + path.string() + "): " + failure->reason);
+    files::ResultSet file;
+    std::optional<files::ResultSetFailure> failure = file.write(path, write_records);
+    if (!failure) failure = file.commit();
+    if (failure) throw result_file_error(*failure);
 }
 
 void remove_result_file(const std::filesystem::path& path) {
     const std::optional<std::string> reason = files::remove_file(path);
-    if (!reason) return;
-    throw ResultFileError("cannot remove the file \"" + path.filename().string() + "\" (" + path.string() +
-                          "): " + *reason);
+    if (reason) throw result_file_error({files::ResultSetFailure::Action::remove, path, *reason});
 }
 
 }  // namespace velmora::report

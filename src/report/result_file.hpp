@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/result_set.hpp"
 #include "model/error.hpp"
 
 #include <filesystem>
@@ -15,8 +16,14 @@ public:
     explicit ResultFileError(const std::string& message) : model::Error(model::ErrorKind::result_file, message) {}
 };
 
+// The error of a result set that could not be written, made or cleaned up,
+// naming the file (or folder) and the system's reason: "cannot create (write,
+// remove) the file "NAME" (PATH): REASON", "cannot create the folder PATH
+// (REASON)".
+ResultFileError result_file_error(const files::ResultSetFailure& failure);
+
 // Writes the result file at `path` with the records `write_records`
-// produces, the way data files are saved (files::replace_file): to a new file
+// produces, as a result set of one file (files::ResultSet): to a new file
 // beside it, renamed over the earlier one, so a result file is never left
 // half written; a link to a regular file is written through. It is not
 // flushed to disk: a result is made again by running again, and waiting for

@@ -25,11 +25,18 @@ std::string file_part(std::string_view name) {
 }
 
 // `wanted` + ".svg", or with "-2", "-3", ... before the extension when an
-// earlier picture has the name.
+// earlier picture has the name. A name longer than MAXIMUM_PICTURE_NAME is cut
+// to fit and numbered from "-1" on, so that names cut alike stay apart.
 std::string unique_name(const std::string& wanted, std::set<std::string>& taken) {
-    std::string name = wanted + ".svg";
-    for (int n = 2; !taken.insert(name).second; ++n) name = wanted + "-" + std::to_string(n) + ".svg";
-    return name;
+    constexpr std::string_view EXTENSION = ".svg";
+    std::string name = wanted + std::string(EXTENSION);
+    if (name.size() <= MAXIMUM_PICTURE_NAME && taken.insert(name).second) return name;
+    for (int n = name.size() <= MAXIMUM_PICTURE_NAME ? 2 : 1;; ++n) {
+        const std::string number = "-" + std::to_string(n);
+        const std::size_t room = MAXIMUM_PICTURE_NAME - EXTENSION.size() - number.size();
+        name = wanted.substr(0, room) + number + std::string(EXTENSION);
+        if (taken.insert(name).second) return name;
+    }
 }
 
 double length(double a, double b, double c) { return std::sqrt(a * a + b * b + c * c); }
@@ -152,10 +159,9 @@ std::string study_picture_folder(std::string_view case_file_stem) {
     return std::string(case_file_stem) + ".pictures";
 }
 
-std::vector<StudyPicture> study_pictures(const StudyReport& report) {
+std::vector<StudyPicture> study_pictures(const model::Study& study) {
     std::vector<StudyPicture> pictures;
     std::set<std::string> taken;
-    const model::Study& study = report.study;
     for (std::size_t l = 0; l < study.laminates.size(); ++l) {
         const std::string laminate = file_part(study.laminates[l].name);
         for (std::size_t c = 0; c < study.load_cases.size(); ++c) {
@@ -171,6 +177,12 @@ std::vector<StudyPicture> study_pictures(const StudyReport& report) {
                                 StudyPicture::Kind::last_ply_envelope});
     }
     return pictures;
+}
+
+bool is_study_picture_name(std::string_view name) {
+    return (name.starts_with("load-strain.") || name.starts_with("first-ply-envelopes.") ||
+            name.starts_with("last-ply-envelope.")) &&
+           name.ends_with(".svg");
 }
 
 LoadMeasure load_measure(const model::LoadVector& load, float thickness) {

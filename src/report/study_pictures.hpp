@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawing/figure.hpp"
+#include "files/file_replacement.hpp"
 #include "report/study_report.hpp"
 
 #include <cstddef>
@@ -27,17 +28,26 @@ struct StudyPicture {
     Kind kind = Kind::load_strain;
 };
 
-// The prefixes of the pictures' file names, one per kind.
-inline constexpr std::string_view STUDY_PICTURE_PREFIXES[] = {"load-strain.", "first-ply-envelopes.",
-                                                               "last-ply-envelope."};
+// The longest name a picture gets, in bytes: its new file's name, 11 bytes
+// longer while it is written, still fits a file system's 255.
+inline constexpr std::size_t MAXIMUM_PICTURE_NAME = files::LONGEST_REPLACEABLE_NAME;
 
 // The pictures a study draws, laminate by laminate: for each load case
 // followed to the last ply "load-strain.LAMINATE.CASE.svg", then, when the
 // case file asks for those envelopes, "first-ply-envelopes.LAMINATE.svg" and
 // "last-ply-envelope.LAMINATE.svg". Names keep letters, digits, '-', '_' and
 // '.', any other character becoming '_'; a name that comes out the same as an
-// earlier one gets "-2", "-3", ...
-std::vector<StudyPicture> study_pictures(const StudyReport& report);
+// earlier one gets "-2", "-3", ...; a name longer than MAXIMUM_PICTURE_NAME is
+// cut to fit, with "-1", "-2", ... (in the order of the pictures) before the
+// extension. The names follow from the study alone, so every run of a case
+// file gives the same ones.
+std::vector<StudyPicture> study_pictures(const model::Study& study);
+
+// Whether a file name is of the patterns of study pictures,
+// "load-strain.*.svg", "first-ply-envelopes.*.svg" and
+// "last-ply-envelope.*.svg": the names a run may remove from a picture folder
+// when it no longer draws them.
+bool is_study_picture_name(std::string_view name);
 
 // The load along a load case, as the load-strain curve measures it: with an
 // in-plane part N = (Nxx, Nyy, Nxy), the average stress factor |N| / H and

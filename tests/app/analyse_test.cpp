@@ -6,6 +6,7 @@
 #include "report/result_document.hpp"
 #include "support/program_runner.hpp"
 #include "support/rendering.hpp"
+#include "support/study_case.hpp"
 #include "support/xml_check.hpp"
 
 #include <gtest/gtest.h>
@@ -158,23 +159,7 @@ TEST(Analyse, AFactorIsTheDialoguesOwnBitForBit) {
     }
 }
 
-const std::string CASE = R"(# a carbon plate, two load cases
-[materials.carbon]
-E1 = 181e9
-E2 = 10.3e9
-G12 = 7.17e9
-nu12 = 0.28
-alpha1 = 0.02e-6
-alpha2 = 22.5e-6
-beta1 = 0
-beta2 = 0.006
-ply_thickness = 0.125e-3
-Xt = 1500e6
-Xc = 1500e6
-Yt = 40e6
-Yc = 246e6
-S = 68e6
-
+const std::string CASE = std::string("# a carbon plate, two load cases\n") + testing::CARBON_MATERIAL + R"(
 [laminates.quasi]
 layup = "[0/±45/90]s"
 material = "carbon"

@@ -9,11 +9,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <system_error>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,6 +65,46 @@ inline std::map<std::string, std::string> folder_picture(const std::filesystem::
     return picture;
 }
 
+// The picture of a folder and of every folder in it (links not followed),
+// entries named by their path from `folder`.
+inline std::map<std::string, std::string> folder_tree_picture(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> picture = folder_picture(folder);
+    for (const auto& [name, what] : folder_picture(folder)) {
+        if (what != "folder") continue;
+        for (const auto& [inner, inner_what] : folder_tree_picture(folder / name))
+            picture[name + "/" + inner] = inner_what;
+    }
+    return picture;
+}
+
+// A tmpfs of `size` (for example "64k") mounted on `folder` for as long as it
+// lives, where the test may mount one: a file system that is soon full.
+class SmallFileSystem {
+public:
+    SmallFileSystem(const std::filesystem::path& folder, const std::string& size) : folder_(folder) {
+        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0)
+            mounted_ = true;
+        else
+            reason_ = std::strerror(errno);
+    }
+    ~SmallFileSystem() {
+        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    bool mounted() const { return mounted_; }
+    // Why it could not be mounted, as a test that skips says it.
+    std::string skip_reason() const {
+        return "cannot mount a small tmpfs here (" + reason_ + "): the full file system is not tried";
+    }
+
+private:
+    std::filesystem::path folder_;
+    bool mounted_ = false;
+    std::string reason_;
+};
+
 inline void make_fifo(const std::filesystem::path& path) {
     if (::mkfifo(path.c_str(), 0644) != 0)
         throw std::filesystem::filesystem_error("mkfifo", path, std::error_code(errno, std::generic_category()));
@@ -90,19 +132,7 @@ inline unsigned long long inode_of(const std::filesystem::path& path) {
 // A run stopped by `timeout` has exit status 124.
 inline ProgramRun run_velmora_with(const std::string& prefix, const std::filesystem::path& folder,
                                    const std::string& input) {
-    const std::filesystem::path scratch = folder.parent_path() / (folder.filename().string() + ".io");
-    std::filesystem::create_directories(scratch);
-    write_file(scratch / "stdin", input);
-    const std::string command = "cd '" + folder.string() + "' && " + prefix + " '" VELMORA_EXECUTABLE "' <'" +
-                                (scratch / "stdin").string() + "' >'" + (scratch / "stdout").string() + "' 2>'" +
-                                (scratch / "stderr").string() + "'";
-    const int status = std::system(command.c_str());
-    ProgramRun run;
-    run.out = read_file(scratch / "stdout");
-    run.err = read_file(scratch / "stderr");
-    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::filesystem::remove_all(scratch);
-    return run;
+    return run_velmora_command(folder, prefix, "", input);
 }
 
 }  // namespace velmora::testing

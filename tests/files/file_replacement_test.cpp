@@ -223,7 +223,7 @@ TEST(FileReplacement, AFailureWhileWritingLeavesTheOldFileWholeAndNothingBehind)
 }
 
 // A signal that ends the program during a save removes the new file through
-// remove_file_of_save_in_progress: called while the content is written, it
+// remove_new_files_in_progress: called while the content is written, it
 // removes exactly that file, and the save then fails with the old file whole.
 // Outside a save it removes nothing, not even a file that looks like one.
 TEST(FileReplacement, TheNewFileOfTheSaveInProgressCanBeRemovedAndNothingElse) {
@@ -235,7 +235,7 @@ TEST(FileReplacement, TheNewFileOfTheSaveInProgressCanBeRemovedAndNothingElse) {
         out << "half";
         out.flush();
         during = folder_picture(folder);
-        files::remove_file_of_save_in_progress();
+        files::remove_new_files_in_progress();
         out << " written\r\n";
     }, Durability::unflushed);
     EXPECT_EQ(during.size(), 3u) << "the new file exists while it is written";
@@ -247,9 +247,9 @@ TEST(FileReplacement, TheNewFileOfTheSaveInProgressCanBeRemovedAndNothingElse) {
     testing::set_mode(folder / "Answer.txt.new-AAAAAA", 0644);
     EXPECT_EQ(folder_picture(folder), untouched);
 
-    files::remove_file_of_save_in_progress();
+    files::remove_new_files_in_progress();
     ASSERT_FALSE(save(folder / "Answer.txt").has_value());
-    files::remove_file_of_save_in_progress();
+    files::remove_new_files_in_progress();
     EXPECT_EQ(read_file(folder / "Answer.txt"), NEW_CONTENT);
     EXPECT_EQ(read_file(folder / "Answer.txt.new-AAAAAA"), "someone else's\r\n");
     EXPECT_EQ(folder_picture(folder).size(), 2u);

@@ -10,13 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -151,13 +148,8 @@ TEST(ReportResultFile, AFailedWriteKeepsTheEarlierFileWholeAndReportsTheSystemsR
 // A full file system: a tmpfs of 64 KiB, where the test may mount one.
 TEST(ReportResultFile, AFullFileSystemKeepsTheEarlierFileWhole) {
     const fs::path folder = make_scratch_folder("result-file-full");
-    if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno)
-                     << "): the full file system is not tried";
-    struct Unmount {
-        fs::path folder;
-        ~Unmount() { ::umount2(folder.c_str(), MNT_DETACH); }
-    } unmount{folder};
+    const testing::SmallFileSystem disk(folder, "64k");
+    if (!disk.mounted()) GTEST_SKIP() << disk.skip_reason();
     expect_failed_write_keeps_the_earlier_file(folder, "No space left on device",
                                                [](const Action& action) { return action(); });
 }

@@ -38,16 +38,36 @@ TEST(StudyPictures, NamesEveryPictureOnce) {
     study.load_cases = {load_case("2.5 g", {}), load_case("ground", {}, false), load_case("2.5_g", {})};
     study.criteria = {FailureCriterion::tsai_wu};
     study.last_ply_envelope = model::LastPlyEnvelopeRequest{};
-    const std::vector<model::LaminateStudyResult> results(2);
-    const report::StudyReport report{study, "case.toml", results};
 
     std::vector<std::string> names;
-    for (const report::StudyPicture& picture : report::study_pictures(report)) names.push_back(picture.file_name);
+    for (const report::StudyPicture& picture : report::study_pictures(study)) names.push_back(picture.file_name);
     EXPECT_EQ(names, (std::vector<std::string>{
                          "load-strain.skin_A.2.5_g.svg", "load-strain.skin_A.2.5_g-2.svg",
                          "last-ply-envelope.skin_A.svg", "load-strain.skin_A.2.5_g-3.svg",
                          "load-strain.skin_A.2.5_g-4.svg", "last-ply-envelope.skin_A-2.svg"}));
     EXPECT_EQ(report::study_picture_folder("wing"), "wing.pictures");
+}
+
+// A name longer than a file system takes (with the new file's suffix while
+// it is written) is cut and numbered, names cut alike stay apart, and a name
+// of exactly the longest length is kept whole.
+TEST(StudyPictures, CutsAndNumbersNamesTooLongForAFileSystem) {
+    constexpr std::size_t LONGEST = report::MAXIMUM_PICTURE_NAME;
+    ASSERT_EQ(LONGEST, 244u);
+    const std::string prefix = "load-strain.L.";
+    const std::string long_name(300, 'a');
+    const std::string fits(LONGEST - prefix.size() - 4, 'b');
+    model::Study study;
+    study.laminates = {laminate("L")};
+    study.load_cases = {load_case(long_name + "x", {}), load_case(long_name + "y", {}), load_case(fits, {}),
+                        load_case(fits + "c", {})};
+    std::vector<std::string> names;
+    for (const report::StudyPicture& picture : report::study_pictures(study)) names.push_back(picture.file_name);
+    const std::size_t cut = LONGEST - prefix.size() - 6;  // room left beside "-N.svg"
+    EXPECT_EQ(names, (std::vector<std::string>{prefix + std::string(cut, 'a') + "-1.svg",
+                                               prefix + std::string(cut, 'a') + "-2.svg", prefix + fits + ".svg",
+                                               prefix + std::string(cut, 'b') + "-1.svg"}));
+    for (const std::string& name : names) EXPECT_LE(name.size(), LONGEST);
 }
 
 // In-plane loads are measured as the average stress and the strain along
@@ -114,7 +134,7 @@ TEST(StudyPictures, DrawsTheLoadStrainCurveFromTheEvents) {
     result.cases.progressive[0].followed = true;  // maximum stress: no event
     const report::StudyReport report{study, "case.toml", results};
 
-    const drawing::Figure figure = report::study_figure(report, report::study_pictures(report).front());
+    const drawing::Figure figure = report::study_figure(report, report::study_pictures(study).front());
     ASSERT_EQ(figure.curves.size(), 2u);
     EXPECT_TRUE(figure.curves[0].pieces.empty());
     EXPECT_EQ(figure.curves[0].label, "Maximum stress: no ply fails");

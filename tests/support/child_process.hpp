@@ -7,6 +7,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +31,7 @@ public:
         std::vector<std::string> environment;      // "NAME=value", added to the test's own
         bool output_closed = false;                // standard output a pipe nobody reads
         std::vector<int> ignored_signals;          // ignored from the start, as nohup does
+        long long file_size_limit = -1;            // bytes a file may grow to (ulimit -f); -1: none
     };
 
     explicit ChildProcess(const Options& options) {
@@ -57,6 +59,12 @@ public:
             for (const int end : {input[0], input[1], output[0], output[1], error[0], error[1]})
                 if (end > 2) ::close(end);
             for (const int signal : options.ignored_signals) ::signal(signal, SIG_IGN);
+            if (options.file_size_limit >= 0) {
+                rlimit limit{};
+                ::getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = static_cast<rlim_t>(options.file_size_limit);
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
             if (::chdir(options.folder.c_str()) != 0) ::_exit(127);
             ::execve(argv[0], argv.data(), envp.data());
             ::_exit(127);

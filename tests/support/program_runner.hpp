@@ -60,4 +60,25 @@ inline ProgramRun run_velmora(const std::filesystem::path& folder, const std::st
     return run;
 }
 
+// Runs `PREFIX velmora ARGUMENTS` (as a shell splits them) in `folder` with
+// `input` as its standard input. The input and output go through a folder
+// beside it, so that nothing but what the program writes appears in `folder`.
+// A run stopped by `timeout` has exit status 124.
+inline ProgramRun run_velmora_command(const std::filesystem::path& folder, const std::string& prefix,
+                                      const std::string& arguments, const std::string& input = "") {
+    const std::filesystem::path scratch = folder.parent_path() / (folder.filename().string() + ".io");
+    std::filesystem::create_directories(scratch);
+    write_file(scratch / "stdin", input);
+    const std::string command = "cd '" + folder.string() + "' && " + prefix + " '" VELMORA_EXECUTABLE "' " +
+                                arguments + " <'" + (scratch / "stdin").string() + "' >'" +
+                                (scratch / "stdout").string() + "' 2>'" + (scratch / "stderr").string() + "'";
+    const int status = std::system(command.c_str());
+    ProgramRun run;
+    run.out = read_file(scratch / "stdout");
+    run.err = read_file(scratch / "stderr");
+    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::filesystem::remove_all(scratch);
+    return run;
+}
+
 }  // namespace velmora::testing
