@@ -5,6 +5,7 @@
 #include "failure/criterion_run.hpp"
 #include "failure/finite_state.hpp"
 #include "mechanics/laminate_response.hpp"
+#include "mechanics/laminate_stiffness.hpp"
 #include "mechanics/stiffness_pipeline.hpp"
 #include "model/error.hpp"
 #include "model/face_results.hpp"
@@ -21,7 +22,8 @@ using model::DamageMode;
 using model::PlyCondition;
 
 // The compliance of the laminate along the load, L . ([abd] L).
-double compliance_along(const model::LoadVector& load, const model::Matrix6& abd_inverse) {
+template <typename Real>
+double compliance_along(const model::LoadVector& load, const model::Matrix6Of<Real>& abd_inverse) {
     double sum = 0.0;
     for (int i = 1; i <= 6; ++i) {
         double row = 0.0;
@@ -40,10 +42,61 @@ model::LoadVector scaled(float factor, const model::LoadVector& load) {
 
 // The laminate's midplane strains and curvatures under `factor` x the load
 // together with its temperature and moisture change.
-model::StrainVector strains_at(float factor, const model::LoadVector& load, const model::LaminateStiffness& stiffness) {
-    return mechanics::midplane_strains(scaled(factor, load), stiffness.thermal_resultants,
-                                       stiffness.moisture_resultants, stiffness.abd_inverse);
+template <typename Real>
+model::StrainVector strains_at(float factor, const model::LoadVector& load,
+                               const model::LaminateStiffnessOf<Real>& stiffness) {
+    const model::Vector6Of<Real> strains = mechanics::laminate_strains(
+        scaled(factor, load), stiffness.thermal_resultants, stiffness.moisture_resultants, stiffness);
+    model::StrainVector stored{};
+    for (int i = 1; i <= 6; ++i) stored[i] = static_cast<float>(strains[i]);
+    return stored;
 }
+
+// The ply stresses a step judges: those of the temperature and moisture
+// change alone, and those of the load.
+struct StepStresses {
+    model::LaminateResponse residual;
+    model::LaminateResponse mechanical;
+};
+
+template <typename Real>
+void stresses_of(const model::AnalysisCase& analysis, const model::LaminateStiffnessOf<Real>& stiffness,
+                 const model::LoadVector& load, StepStresses& out) {
+    out.residual = mechanics::laminate_response(analysis.layup, stiffness, model::LoadVector{},
+                                                mechanics::hygrothermal_loading(analysis.environment, stiffness));
+    out.mechanical =
+        mechanics::laminate_response(analysis.layup, stiffness, load, mechanics::HygrothermalLoadingOf<Real>{});
+}
+
+// The laminate as the sequence has left it. Up to the first event it is
+// intact and formed as first-ply failure forms it, in single precision, so
+// that the first event is first-ply failure to the bit. A degraded laminate
+// is ill-conditioned (a ply that has lost its matrix resists some strains
+// only with d times its matrix moduli), and is formed and solved in double.
+struct CurrentLaminate {
+    model::LaminateStiffness intact;
+    model::LaminateStiffnessOf<double> degraded;
+    bool is_degraded = false;
+
+    // use(stiffness) with the laminate's stiffness quantities.
+    template <typename Use>
+    decltype(auto) with(Use&& use) const {
+        return is_degraded ? use(degraded) : use(intact);
+    }
+
+    // Forms the laminate with the plies' moduli degraded by `moduli`; false
+    // when it is singular: its stiffness quantities are not finite, or its
+    // scaled condition number exceeds SINGULAR_CONDITION.
+    bool form_degraded(const model::AnalysisCase& analysis, const mechanics::PlyModulusFactors& moduli) {
+        try {
+            degraded = mechanics::laminate_stiffness<double>(analysis, moduli);
+        } catch (const model::Error&) {
+            return false;
+        }
+        is_degraded = true;
+        return mechanics::scaled_condition_number(degraded.abd, degraded.abd_inverse) <= model::SINGULAR_CONDITION;
+    }
+};
 
 // The fibre mode when |sigma1|/X is the largest of the three ratios of the
 // face's state, each against the strength on the stress's side.
@@ -110,17 +163,17 @@ model::ProgressiveResult progressive_failure(const model::AnalysisCase& analysis
     model::OneBased<PlyCondition, model::PLY_CAPACITY> conditions{};
     mechanics::PlyModulusFactors moduli{};
 
-    model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis, moduli);
-    const double intact_compliance = compliance_along(load, stiffness.abd_inverse);
+    CurrentLaminate laminate{mechanics::laminate_stiffness(analysis, moduli), {}, false};
+    const double intact_compliance = compliance_along(load, laminate.intact.abd_inverse);
     const double compliance_limit = intact_compliance / std::sqrt(static_cast<double>(settings.degradation));
-    result.initial = strains_at(0.0f, load, stiffness);
+    result.initial = strains_at(0.0f, load, laminate.intact);
     float applied = 0.0f;
+    StepStresses stresses;
 
     while (true) {
-        const model::LaminateResponse residual = mechanics::laminate_response(
-            layup, stiffness, model::LoadVector{}, mechanics::hygrothermal_loading(analysis.environment, stiffness));
-        const model::LaminateResponse mechanical =
-            mechanics::laminate_response(layup, stiffness, load, mechanics::NO_HYGROTHERMAL_LOADING);
+        laminate.with([&](const auto& stiffness) { stresses_of(analysis, stiffness, load, stresses); });
+        const model::LaminateResponse& residual = stresses.residual;
+        const model::LaminateResponse& mechanical = stresses.mechanical;
         if (!detail::all_finite(residual, ply_count) || !detail::all_finite(mechanical, ply_count)) {
             if (result.event_count == 0)
                 throw model::UnanalysableCase("the ply stresses of the load case are not finite");
@@ -158,7 +211,7 @@ model::ProgressiveResult progressive_failure(const model::AnalysisCase& analysis
         model::ProgressiveEvent& event = result.events[++result.event_count];
         event.factor = applied;
         event.first_failure = result.failure_count + 1;
-        event.before = strains_at(applied, load, stiffness);
+        event.before = laminate.with([&](const auto& stiffness) { return strains_at(applied, load, stiffness); });
         const double limit = model::FAILING_FACE_TOLERANCE * static_cast<double>(smallest);
         bool fibre_failure = false;
         for (int ply = 1; ply <= ply_count; ++ply) {
@@ -186,21 +239,19 @@ model::ProgressiveResult progressive_failure(const model::AnalysisCase& analysis
         result.last_ply_factor = applied;
 
         // The degraded laminate, for the strains after the event and the next step.
-        try {
-            stiffness = mechanics::laminate_stiffness(analysis, moduli);
-        } catch (const model::Error&) {
+        if (!laminate.form_degraded(analysis, moduli)) {
             for (float& strain : event.after) strain = std::numeric_limits<float>::quiet_NaN();
             result.ending = model::ProgressiveResult::Ending::singular;
             break;
         }
-        event.after = strains_at(applied, load, stiffness);
+        event.after = strains_at(applied, load, laminate.degraded);
         const bool every_ply_failed = std::all_of(
             conditions.begin(), conditions.begin() + ply_count, [](PlyCondition c) { return c == PlyCondition::fibre_failed; });
         if (every_ply_failed) {
             result.ending = model::ProgressiveResult::Ending::every_ply_failed;
             break;
         }
-        if (compliance_along(load, stiffness.abd_inverse) > compliance_limit) {
+        if (compliance_along(load, laminate.degraded.abd_inverse) > compliance_limit) {
             result.ending = model::ProgressiveResult::Ending::compliance;
             break;
         }

@@ -10,7 +10,11 @@ namespace velmora::failure {
 // residual stresses come from the temperature and moisture change, and the
 // mechanical load is `load` scaled by a factor. Each step:
 //  1. forms the current laminate: its stiffness and hygrothermal resultants
-//     with the failed plies' moduli degraded;
+//     with the failed plies' moduli degraded. The intact laminate is formed
+//     as first-ply failure forms it, in single precision; a degraded one, whose
+//     stiffness is ill-conditioned, in double (stiffness, inverse, resultants
+//     and stresses, the strains refined once by mechanics::laminate_strains),
+//     its stresses stored in single precision for judging;
 //  2. finds the factor of every face of every ply not yet fibre-failed: an
 //     intact ply by `criterion` with its own material, as first-ply failure
 //     judges it; a matrix-failed ply by fibre failure alone, sigma1 against
@@ -28,11 +32,15 @@ namespace velmora::failure {
 //     fails in the fibre mode;
 //  4. degrades the failed plies as `settings.scheme` says.
 // The applied factor never goes down: an event below the factor already
-// reached happens at that factor. The sequence ends when every ply has failed
-// (fibre-failed in the mode-aware scheme), when the degraded stiffness is
-// singular, when a degradation raises the compliance along the load,
-// L . ([abd] L), above 1/sqrt(d) times the intact laminate's, or when no face
-// fails at any factor.
+// reached happens at that factor. The endings are checked in this order:
+//  - before a step's judgement: its stresses are not finite (singular);
+//  - after it, when no face fails at any factor: no further failure;
+//  - after an event: the degraded laminate is singular (its stiffness is not
+//    finite, or its condition number scaled to a unit diagonal exceeds
+//    model::SINGULAR_CONDITION; the strains after the event are then NaN);
+//    every ply has failed (fibre-failed in the mode-aware scheme); the
+//    degradation raised the compliance along the load, L . ([abd] L), above
+//    1/sqrt(d) times the intact laminate's.
 //
 // The first event's factor is first-ply failure's to the bit. Nothing is
 // allocated. Throws model::UnanalysableCase when the first laminate's

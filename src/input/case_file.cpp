@@ -453,7 +453,8 @@ AnalysisDefaults read_analysis(const Source& source, const Table& table, model::
     }
     study.progressive.degradation = table.real_or("degradation", model::DEFAULT_DEGRADATION);
     const float d = study.progressive.degradation;
-    require(d > 0.0f && d < 1.0f, table, "degradation", "must lie between 0 and 1 (a small factor such as 1e-6)");
+    require(d >= model::MIN_DEGRADATION && d < 1.0f, table, "degradation",
+            "must be at least 1e-12 and less than 1 (a small factor such as 1e-6)");
     return defaults;
 }
 

@@ -7,12 +7,12 @@ namespace velmora::mechanics {
 // The stresses at one ply face from the in-plane strain there: the one
 // formula behind every stress the program reports or judges, whether a
 // laminate response works out one face at a time or an envelope direction
-// runs the faces side by side. Values are single-precision numbers held in
-// double; each stress is rounded to single precision where it is stored.
+// runs the faces side by side. The formulas work in double; each value is
+// rounded to `Real` where it is stored: float as the program stores its
+// values, double for a laminate degraded in progressive failure.
 
-// The terms of a ply's stress rotation, from the single-precision cosine c
-// and sine s of its angle, with c2 = c * c and s2 = s * s rounded to single
-// precision.
+// The terms of a ply's stress rotation, from the cosine c and sine s of its
+// angle in `Real`, with c2 = c * c and s2 = s * s rounded to `Real`.
 struct StressRotation {
     double c2;
     double s2;
@@ -21,11 +21,12 @@ struct StressRotation {
     double c2_minus_s2;
 };
 
-inline StressRotation stress_rotation(float angle_radians) {
-    const float c = std::cos(angle_radians);
-    const float s = std::sin(angle_radians);
-    const float c2 = c * c;
-    const float s2 = s * s;
+template <typename Real = float>
+StressRotation stress_rotation(float angle_radians) {
+    const Real c = std::cos(static_cast<Real>(angle_radians));
+    const Real s = std::sin(static_cast<Real>(angle_radians));
+    const Real c2 = c * c;
+    const Real s2 = s * s;
     const double cd = c;
     const double sd = s;
     return {c2, s2, 2.0 * sd * cd, sd * cd, static_cast<double>(c2) - static_cast<double>(s2)};
@@ -42,44 +43,48 @@ struct PlyFaceTerms {
 };
 
 // The in-plane strain (EPSxx, EPSyy or GAMxy) at height z from the midplane
-// strain and curvature, rounded to single precision.
-inline float interface_strain(double midplane_strain, double z, double curvature) {
-    return static_cast<float>(midplane_strain + z * curvature);
+// strain and curvature.
+template <typename Real = float>
+Real interface_strain(double midplane_strain, double z, double curvature) {
+    return static_cast<Real>(midplane_strain + z * curvature);
 }
 
 // Stresses in laminate axes (SIGxx, SIGyy, TAUxy) and ply axes (SIG11,
 // SIG22, TAU12) of one face.
-struct FaceStress {
-    float xx, yy, xy;
-    float s11, s22, s12;
+template <typename Real>
+struct FaceStressOf {
+    Real xx, yy, xy;
+    Real s11, s22, s12;
 };
+using FaceStress = FaceStressOf<float>;
 
-inline FaceStress face_stress(const PlyFaceTerms& t, double strain_xx, double strain_yy, double strain_xy) {
+template <typename Real = float>
+FaceStressOf<Real> face_stress(const PlyFaceTerms& t, double strain_xx, double strain_yy, double strain_xy) {
     // The elastic strain: the strain beyond the ply's free expansion.
     const double e1 = (strain_xx - t.free_thermal_xx) - t.free_moisture_xx;
     const double e2 = (strain_yy - t.free_thermal_yy) - t.free_moisture_yy;
     const double e3 = (strain_xy - t.free_thermal_xy) - t.free_moisture_xy;
-    // Each running sum is a single-precision value after every addition.
-    float sxx = 0.0f;
-    sxx = static_cast<float>(static_cast<double>(sxx) + t.q11 * e1);
-    sxx = static_cast<float>(static_cast<double>(sxx) + t.q12 * e2);
-    sxx = static_cast<float>(static_cast<double>(sxx) + t.q13 * e3);
-    float syy = 0.0f;
-    syy = static_cast<float>(static_cast<double>(syy) + t.q21 * e1);
-    syy = static_cast<float>(static_cast<double>(syy) + t.q22 * e2);
-    syy = static_cast<float>(static_cast<double>(syy) + t.q23 * e3);
-    float txy = 0.0f;
-    txy = static_cast<float>(static_cast<double>(txy) + t.q31 * e1);
-    txy = static_cast<float>(static_cast<double>(txy) + t.q32 * e2);
-    txy = static_cast<float>(static_cast<double>(txy) + t.q33 * e3);
+    // Each running sum is a `Real` after every addition.
+    Real sxx = 0;
+    sxx = static_cast<Real>(static_cast<double>(sxx) + t.q11 * e1);
+    sxx = static_cast<Real>(static_cast<double>(sxx) + t.q12 * e2);
+    sxx = static_cast<Real>(static_cast<double>(sxx) + t.q13 * e3);
+    Real syy = 0;
+    syy = static_cast<Real>(static_cast<double>(syy) + t.q21 * e1);
+    syy = static_cast<Real>(static_cast<double>(syy) + t.q22 * e2);
+    syy = static_cast<Real>(static_cast<double>(syy) + t.q23 * e3);
+    Real txy = 0;
+    txy = static_cast<Real>(static_cast<double>(txy) + t.q31 * e1);
+    txy = static_cast<Real>(static_cast<double>(txy) + t.q32 * e2);
+    txy = static_cast<Real>(static_cast<double>(txy) + t.q33 * e3);
 
     const StressRotation& r = t.rotation;
     const double dxx = sxx;
     const double dyy = syy;
     const double dxy = txy;
-    const float s11 = static_cast<float>(r.c2 * dxx + r.s2 * dyy + r.twice_sc * dxy);
-    const float s22 = static_cast<float>(r.s2 * dxx + r.c2 * dyy - r.twice_sc * dxy);
-    const float s12 = static_cast<float>(r.sc * (dyy - dxx) + r.c2_minus_s2 * dxy);
+    const auto s11 = static_cast<Real>(r.c2 * dxx + r.s2 * dyy + r.twice_sc * dxy);
+    const auto s22 = static_cast<Real>(r.s2 * dxx + r.c2 * dyy - r.twice_sc * dxy);
+    const auto s12 = static_cast<Real>(r.sc * (dyy - dxx) + r.c2_minus_s2 * dxy);
     return {sxx, syy, txy, s11, s22, s12};
 }
 

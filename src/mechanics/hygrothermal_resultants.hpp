@@ -5,11 +5,16 @@
 
 namespace velmora::mechanics {
 
-using PlyExpansions = model::OneBased<model::Triple, model::PLY_CAPACITY>;
+template <typename Real>
+using PlyExpansionsOf = model::OneBased<model::TripleOf<Real>, model::PLY_CAPACITY>;
+using PlyExpansions = PlyExpansionsOf<float>;
 
 // Stress and moment resultants of a temperature or moisture `change`, from
-// each ply's expansion coefficients in laminate axes.
-model::LoadVector hygrothermal_resultants(int ply_count, float change, const PlyStiffnesses& qbar,
-                                          const PlyExpansions& expansion_xy, const model::PerInterface& z);
+// each ply's expansion coefficients in laminate axes; formed in double, each
+// running sum rounded to `Real`.
+template <typename Real>
+model::Vector6Of<Real> hygrothermal_resultants(int ply_count, float change, const PlyStiffnessesOf<Real>& qbar,
+                                               const PlyExpansionsOf<Real>& expansion_xy,
+                                               const model::PerInterfaceOf<Real>& z);
 
 }  // namespace velmora::mechanics

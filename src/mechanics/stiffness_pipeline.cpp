@@ -15,7 +15,7 @@ namespace {
 template <typename Values>
 bool all_finite(const Values& values) {
     for (const auto& value : values) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, float>) {
+        if constexpr (std::is_floating_point_v<std::decay_t<decltype(value)>>) {
             if (!std::isfinite(value)) return false;
         } else {
             if (!all_finite(value)) return false;
@@ -31,7 +31,9 @@ model::LaminateStiffness laminate_stiffness(const model::AnalysisCase& analysis)
     return laminate_stiffness(analysis, INTACT);
 }
 
-model::LaminateStiffness laminate_stiffness(const model::AnalysisCase& analysis, const PlyModulusFactors& factors) {
+template <typename Real>
+model::LaminateStiffnessOf<Real> laminate_stiffness(const model::AnalysisCase& analysis,
+                                                    const PlyModulusFactors& factors) {
     const model::Environment& environment = analysis.environment;
     if (!std::isfinite(environment.delta_temperature))
         throw model::UnanalysableCase(
@@ -42,8 +44,15 @@ model::LaminateStiffness laminate_stiffness(const model::AnalysisCase& analysis,
     if (const auto fault = first_material_fault(analysis)) throw model::UnanalysableCase(describe(*fault));
 
     const model::Layup& layup = analysis.layup;
-    model::LaminateStiffness s{};
-    for (int m = 1; m <= analysis.material_count; ++m) s.q[m] = reduced_stiffness(analysis.materials[m]);
+    // A modulus times its factor, rounded to `Real`.
+    const auto scaled = [](float modulus, float factor) {
+        return static_cast<Real>(static_cast<double>(modulus) * static_cast<double>(factor));
+    };
+    model::LaminateStiffnessOf<Real> s{};
+    for (int m = 1; m <= analysis.material_count; ++m) {
+        const model::Material& material = analysis.materials[m];
+        s.q[m] = reduced_stiffness<Real>(material.e11, material.e22, material.nu12, material.g12);
+    }
     for (int k = 1; k <= layup.ply_count; ++k) {
         const model::Ply& ply = layup.plies[k];
         const ModulusFactors& f = factors[k];
@@ -51,19 +60,19 @@ model::LaminateStiffness laminate_stiffness(const model::AnalysisCase& analysis,
             s.qbar[k] = transformed_stiffness(s.q[ply.material], ply.angle_radians);
             continue;
         }
-        model::Material damaged = analysis.materials[ply.material];
-        damaged.e11 = static_cast<float>(static_cast<double>(damaged.e11) * static_cast<double>(f.e11));
-        damaged.e22 = static_cast<float>(static_cast<double>(damaged.e22) * static_cast<double>(f.e22));
-        damaged.g12 = static_cast<float>(static_cast<double>(damaged.g12) * static_cast<double>(f.g12));
-        s.qbar[k] = transformed_stiffness(reduced_stiffness(damaged), ply.angle_radians);
+        const model::Material& material = analysis.materials[ply.material];
+        s.qbar[k] =
+            transformed_stiffness(reduced_stiffness<Real>(scaled(material.e11, f.e11), scaled(material.e22, f.e22),
+                                                          material.nu12, scaled(material.g12, f.g12)),
+                                  ply.angle_radians);
     }
     for (int k = 1; k <= layup.ply_count; ++k) {
         const model::Ply& ply = layup.plies[k];
         const model::Material& material = analysis.materials[ply.material];
-        s.alpha_xy[k] = expansion_in_laminate_axes(material.alpha11, material.alpha22, ply.angle_radians);
-        s.beta_xy[k] = expansion_in_laminate_axes(material.beta11, material.beta22, ply.angle_radians);
+        s.alpha_xy[k] = expansion_in_laminate_axes<Real>(material.alpha11, material.alpha22, ply.angle_radians);
+        s.beta_xy[k] = expansion_in_laminate_axes<Real>(material.beta11, material.beta22, ply.angle_radians);
     }
-    s.z = interface_coordinates(layup, analysis.materials);
+    s.z = interface_coordinates<Real>(layup, analysis.materials);
     s.abd = abd_matrix(layup.ply_count, s.z, s.qbar);
     s.abd_inverse = inverse_of(s.abd);
     s.thermal_resultants = hygrothermal_resultants(layup.ply_count, environment.delta_temperature,
@@ -82,5 +91,10 @@ model::LaminateStiffness laminate_stiffness(const model::AnalysisCase& analysis,
             "coefficients and the change in moisture content)");
     return s;
 }
+
+template model::LaminateStiffnessOf<float> laminate_stiffness<float>(const model::AnalysisCase&,
+                                                                     const PlyModulusFactors&);
+template model::LaminateStiffnessOf<double> laminate_stiffness<double>(const model::AnalysisCase&,
+                                                                       const PlyModulusFactors&);
 
 }  // namespace velmora::mechanics

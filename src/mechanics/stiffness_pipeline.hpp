@@ -39,10 +39,14 @@ struct ModulusFactors {
 using PlyModulusFactors = model::OneBased<ModulusFactors, model::PLY_CAPACITY>;
 
 // The stiffness quantities of the laminate with ply k's moduli multiplied by
-// `factors[k]` (each product rounded to single precision). A ply whose factors
+// `factors[k]`, each stored as a `Real`. In single precision (as the program
+// stores a laminate) each product is rounded to float, and a ply whose factors
 // are all 1 has its material's [Q], so an undamaged laminate gives the values
-// of laminate_stiffness to the bit; the hygrothermal resultants follow the
-// damaged plies' stiffness.
-model::LaminateStiffness laminate_stiffness(const model::AnalysisCase& analysis, const PlyModulusFactors& factors);
+// of laminate_stiffness to the bit; a degraded laminate of progressive failure
+// is formed in double. The hygrothermal resultants follow the damaged plies'
+// stiffness.
+template <typename Real = float>
+model::LaminateStiffnessOf<Real> laminate_stiffness(const model::AnalysisCase& analysis,
+                                                    const PlyModulusFactors& factors);
 
 }  // namespace velmora::mechanics

@@ -16,6 +16,8 @@ namespace velmora::model {
 enum class DegradationScheme { mode_aware, total };
 
 inline constexpr float DEFAULT_DEGRADATION = 1.0e-6f;
+// The range of d: at least 1e-12, and less than 1.
+inline constexpr float MIN_DEGRADATION = 1.0e-12f;
 
 struct ProgressiveSettings {
     DegradationScheme scheme = DegradationScheme::mode_aware;
@@ -23,6 +25,18 @@ struct ProgressiveSettings {
 
     friend bool operator==(const ProgressiveSettings&, const ProgressiveSettings&) = default;
 };
+
+// A laminate degraded in progressive failure is formed and solved in double
+// precision (about 16 significant digits), its strains refined once. It
+// counts as singular when the condition number of its [ABD], scaled to a unit
+// diagonal (mechanics::scaled_condition_number), exceeds this. Up to it the
+// ply stresses keep a relative error of about 1e-5 at worst, the tolerance
+// within which faces fail together; beyond it double precision no longer
+// resolves the laminate's softest direction. With d of at least
+// MIN_DEGRADATION the plies of common materials stay below it (a
+// carbon-epoxy laminate whose plies have all lost their matrix at d = 1e-12
+// reaches about 1e13).
+inline constexpr double SINGULAR_CONDITION = 1.0e14;
 
 enum class PlyCondition : std::uint8_t { intact, matrix_failed, fibre_failed };
 enum class DamageMode : std::uint8_t { matrix, fibre };
@@ -57,7 +71,8 @@ inline constexpr int MAX_EVENTS = 2 * PLY_CAPACITY;
 struct ProgressiveResult {
     enum class Ending {
         every_ply_failed,  // every ply failed (fibre-failed in the mode-aware scheme)
-        singular,          // the degraded laminate's stiffness cannot be inverted
+        singular,          // the degraded laminate's stiffness cannot be inverted in double precision
+                           // (SINGULAR_CONDITION), or its stresses are not finite
         compliance,        // the compliance along the load rose beyond 1/sqrt(d) times the intact one
         no_further_failure // no face of the remaining plies fails at any factor
     };

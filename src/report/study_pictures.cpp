@@ -32,9 +32,12 @@ std::string unique_name(const std::string& wanted, std::set<std::string>& taken)
     std::string name = wanted + std::string(EXTENSION);
     if (name.size() <= MAXIMUM_PICTURE_NAME && taken.insert(name).second) return name;
     for (int n = name.size() <= MAXIMUM_PICTURE_NAME ? 2 : 1;; ++n) {
-        const std::string number = "-" + std::to_string(n);
-        const std::size_t room = MAXIMUM_PICTURE_NAME - EXTENSION.size() - number.size();
-        name = wanted.substr(0, room) + number + std::string(EXTENSION);
+        const std::string number = std::to_string(n);
+        const std::size_t room = MAXIMUM_PICTURE_NAME - EXTENSION.size() - 1 - number.size();
+        name.assign(wanted, 0, room);
+        name += '-';
+        name += number;
+        name += EXTENSION;
         if (taken.insert(name).second) return name;
     }
 }

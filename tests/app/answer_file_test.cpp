@@ -5,7 +5,7 @@
 // reference_lamination.hpp. The case is chosen so that each table differs
 // clearly from the ones it could be mixed up with.
 
-#include "app/reference_lamination.hpp"
+#include "support/reference_lamination.hpp"
 #include "support/program_runner.hpp"
 #include "support/records.hpp"
 

@@ -1,7 +1,7 @@
 // The README's sample session, run on the shipped example data, and where its
 // numbers come from.
 
-#include "app/reference_lamination.hpp"
+#include "support/reference_lamination.hpp"
 #include "support/program_runner.hpp"
 
 #include <gtest/gtest.h>

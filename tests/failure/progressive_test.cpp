@@ -4,6 +4,7 @@
 
 #include "failure/first_ply_failure.hpp"
 #include "failure/progressive.hpp"
+#include "mechanics/laminate_stiffness.hpp"
 #include "mechanics/ply_stiffness.hpp"
 #include "mechanics/stiffness_pipeline.hpp"
 #include "criteria/criteria_table.hpp"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -178,6 +180,48 @@ TEST(Progressive, AResidualFailureIsAnEventAtZeroLoad) {
     // The 0 plies' fibres still carry Nxx.
     EXPECT_GT(r.last_ply_factor, 0.0f);
     EXPECT_EQ(r.first_fibre_factor, r.last_ply_factor);
+}
+
+// A degraded laminate is singular when double precision can no longer solve
+// it: the condition number of its [ABD], scaled to a unit diagonal, beyond
+// SINGULAR_CONDITION. Under Nxx a [±45]s net of fibres whose matrix is a
+// thousand times softer than they are cracks its plies; it then resists the
+// strain exx = -eyy only by d times its matrix, so its condition number grows
+// as 1/d: about 3e11 at d = 1e-9, where the compliance along Nxx ends the
+// run, and 3.5e14 at d = 1e-12, where the cracked laminate is singular.
+TEST(Progressive, ADegradedLaminateIsSingularWhenItsConditionIsBeyondDouble) {
+    model::Material tow = testing::carbon_epoxy();
+    tow.e22 = tow.e11 / 1000.0f;
+    tow.g12 = tow.e11 / 1000.0f;
+    const AnalysisCase net = testing::make_case({45, -45, -45, 45}, tow);
+    struct Run {
+        float d;
+        ProgressiveResult::Ending ending;
+    };
+    for (const Run run : {Run{1e-9f, ProgressiveResult::Ending::compliance},
+                          Run{1e-12f, ProgressiveResult::Ending::singular}}) {
+        SCOPED_TRACE(run.d);
+        const ProgressiveSettings settings{model::DegradationScheme::mode_aware, run.d};
+        const ProgressiveResult r = failure::progressive_failure(net, FailureCriterion::tsai_wu, along(1), settings);
+        EXPECT_EQ(r.ending, run.ending);
+        // Every ply cracked, at one factor; no fibre broken.
+        std::set<int> cracked_plies;
+        for (int event = 1; event <= r.event_count; ++event) {
+            EXPECT_EQ(r.events[event].factor, r.first_ply_factor);
+            for (const int ply : plies_of(r, event)) cracked_plies.insert(ply);
+        }
+        EXPECT_EQ(cracked_plies, (std::set<int>{1, 2, 3, 4}));
+        EXPECT_EQ(r.first_fibre_factor, model::NO_FAILURE_FACTOR);
+
+        mechanics::PlyModulusFactors cracked{};
+        for (int ply = 1; ply <= 4; ++ply) cracked[ply] = {1.0f, run.d, run.d};
+        const auto degraded = mechanics::laminate_stiffness<double>(net, cracked);
+        const double condition = mechanics::scaled_condition_number(degraded.abd, degraded.abd_inverse);
+        const bool singular = run.ending == ProgressiveResult::Ending::singular;
+        EXPECT_EQ(condition > model::SINGULAR_CONDITION, singular) << condition;
+        // A singular laminate leaves no strains after its event.
+        EXPECT_EQ(std::isnan(r.events[r.event_count].after[1]), singular);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 namespace velmora {
 namespace {
@@ -225,6 +226,41 @@ TEST(MechanicsInverse, ZeroPivotGivesNonFiniteInverse) {
 
     EXPECT_FALSE(std::isfinite(inverse[1][1]) && std::isfinite(inverse[1][2]) &&
                  std::isfinite(inverse[2][1]) && std::isfinite(inverse[2][2]));
+}
+
+// The scaled condition number sees through the units and the thickness that
+// set the sizes of the A, B and D blocks: any diagonal stiffness has the
+// condition 1, and a pair of strains coupled as [[1, c], [c, 1]] has
+// (1 + c) / (1 - c) however its rows and columns are scaled. The inverse is
+// the program's own, in double precision.
+TEST(MechanicsScaledCondition, MeasuresTheCouplingNotTheUnits) {
+    const double scales[6] = {1e7, 1e7, 1e7, 1e-3, 1e-3, 2e-4};  // A in N/m, D in N m, say
+    struct Case {
+        const char* what;
+        double c;  // the coupling of strains 1 and 2
+        double condition;
+    };
+    for (const Case& c : {Case{"uncoupled", 0.0, 1.0}, Case{"coupled by a half", 0.5, 3.0},
+                          Case{"nearly a mechanism", 1.0 - 1e-12, (2.0 - 1e-12) / 1e-12}}) {
+        SCOPED_TRACE(c.what);
+        model::Matrix6Of<double> m{};
+        for (int i = 1; i <= 6; ++i) m[i][i] = scales[i - 1] * scales[i - 1];
+        m[1][2] = m[2][1] = c.c * scales[0] * scales[1];
+        const double condition = mechanics::scaled_condition_number(m, mechanics::inverse_of(m));
+        EXPECT_NEAR(condition, c.condition, c.condition * 1e-3);
+    }
+}
+
+TEST(MechanicsScaledCondition, IsInfiniteWhereNoInverseCanBeTrusted) {
+    model::Matrix6Of<double> m{};
+    for (int i = 1; i <= 6; ++i) m[i][i] = 1.0;
+    model::Matrix6Of<double> no_stiffness = m;
+    no_stiffness[4][4] = 0.0;
+    model::Matrix6Of<double> not_finite = m;
+    not_finite[2][5] = std::numeric_limits<double>::quiet_NaN();
+    for (const model::Matrix6Of<double>& bad : {no_stiffness, not_finite})
+        EXPECT_EQ(mechanics::scaled_condition_number(bad, mechanics::inverse_of(bad)),
+                  std::numeric_limits<double>::infinity());
 }
 
 }  // namespace
