@@ -166,7 +166,9 @@ TEST(Progressive, ACriterionsModeSaysWhetherFibresOrMatrixFail) {
         failure::progressive_failure(ud, FailureCriterion::maximum_stress, along(1, -1.0f), {});
     ASSERT_EQ(stress.event_count, 1);
     EXPECT_EQ(stress.failures[1].mode, DamageMode::fibre);
-    EXPECT_EQ(stress.last_ply_factor, strain.last_ply_factor);
+    // The fibres break at Xc either way; the matrix-cracked laminate's refined
+    // strains may differ from the intact one's in the last bits.
+    EXPECT_FLOAT_EQ(stress.last_ply_factor, strain.last_ply_factor);
 }
 
 TEST(Progressive, AResidualFailureIsAnEventAtZeroLoad) {
