@@ -202,9 +202,7 @@ BENCHMARK(stiffness_pipeline);
 
 // Mode 1's way: a whole laminate response (both axis systems at every face)
 // and the criterion on it.
-void response_and_criterion(benchmark::State& state) {
-    const model::AnalysisCase analysis =
-        quasi_isotropic(static_cast<int>(state.range(0)), model::FailureCriterion::tsai_wu);
+void time_response_and_criterion(benchmark::State& state, const model::AnalysisCase& analysis) {
     const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
     const model::LaminateResponse residual = mechanics::laminate_response(
         analysis.layup, stiffness, {}, mechanics::hygrothermal_loading(analysis.environment, stiffness));
@@ -218,27 +216,20 @@ void response_and_criterion(benchmark::State& state) {
         benchmark::DoNotOptimize(result);
     }
     allocations.report(state);
+}
+
+// Tsai-Wu by the number of plies.
+void response_and_criterion(benchmark::State& state) {
+    time_response_and_criterion(state,
+                                quasi_isotropic(static_cast<int>(state.range(0)), model::FailureCriterion::tsai_wu));
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(response_and_criterion)->Arg(4)->Arg(15)->Arg(30)->Arg(60)->Complexity(benchmark::oN);
 
-// The same at 60 plies under each criterion of the table, by its number:
-// every criterion's time beside Tsai-Wu's (3).
+// 60 plies under each criterion of the table, by its number: every
+// criterion's time beside Tsai-Wu's (3).
 void response_and_each_criterion(benchmark::State& state) {
-    const model::AnalysisCase analysis = quasi_isotropic(model::MAX_PLIES, criterion_of(state));
-    const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
-    const model::LaminateResponse residual = mechanics::laminate_response(
-        analysis.layup, stiffness, {}, mechanics::hygrothermal_loading(analysis.environment, stiffness));
-    const AllocationCount allocations;
-    for (auto _ : state) {
-        const model::LaminateResponse response = mechanics::laminate_response(
-            analysis.layup, stiffness, analysis.unit_loads, mechanics::NO_HYGROTHERMAL_LOADING);
-        const model::CriterionResult result = failure::evaluate_criterion(
-            analysis.criterion,
-            {analysis.layup, analysis.material_tables(), response.stresses_12, residual.stresses_12});
-        benchmark::DoNotOptimize(result);
-    }
-    allocations.report(state);
+    time_response_and_criterion(state, quasi_isotropic(model::MAX_PLIES, criterion_of(state)));
 }
 BENCHMARK(response_and_each_criterion)
     ->Name("response_and_criterion/60_plies")
