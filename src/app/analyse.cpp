@@ -2,8 +2,8 @@
 
 #include "app/errors.hpp"
 #include "app/progress_line.hpp"
+#include "failure/criteria_envelopes.hpp"
 #include "failure/load_case_set.hpp"
-#include "failure/tsai_wu_strengths.hpp"
 #include "input/case_file.hpp"
 #include "input/case_file_error.hpp"
 #include "criteria/criteria_table.hpp"
@@ -17,8 +17,10 @@
 #include "report/study_report.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace velmora::app {
 
@@ -28,16 +30,20 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view PREFIX = "velmora: ";
 
-// A Tsai-Wu analysis of the laminate needs strengths its single-precision
-// coefficients can hold, as in the dialogue.
-void require_tsai_wu_strengths(const model::Study& study, const model::AnalysisCase& analysis) {
-    const bool tsai_wu = std::find(study.criteria.begin(), study.criteria.end(), model::FailureCriterion::tsai_wu) !=
-                             study.criteria.end() ||
-                         (study.last_ply_envelope && study.last_ply_envelope->criterion == model::FailureCriterion::tsai_wu);
-    if (!tsai_wu) return;
-    if (const auto fault = failure::first_tsai_wu_strength_fault(analysis.layup, analysis.strengths))
-        throw model::UnanalysableCase(failure::describe(
-            *fault, "material \"" + study.materials[static_cast<std::size_t>(fault->material - 1)].name + "\""));
+// Every criterion the study analyses the laminate by must be able to judge
+// its plies' materials (Tsai-Wu needs strengths its single-precision
+// coefficients can hold), as in the dialogue.
+void require_judgeable(const model::Study& study, const model::AnalysisCase& analysis) {
+    std::vector<model::FailureCriterion> used = study.criteria;
+    if (study.last_ply_envelope) used.push_back(study.last_ply_envelope->criterion);
+    std::vector<std::string> names;
+    for (const model::NamedMaterial& material : study.materials) names.push_back(material.name);
+    for (const criteria::CriterionRow& row : criteria::CRITERIA) {
+        if (std::find(used.begin(), used.end(), row.criterion) == used.end()) continue;
+        if (std::optional<std::string> fault =
+                criteria::criterion_fault(row.criterion, analysis.layup, analysis.material_tables(), names))
+            throw model::UnanalysableCase(*fault);
+    }
 }
 
 }  // namespace
@@ -97,12 +103,15 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
             model::LaminateStudyResult& result = laminates.emplace_back();
             result.analysis = model::analysis_case_of(study, laminate);
             result.stiffness = mechanics::laminate_stiffness(result.analysis);
-            require_tsai_wu_strengths(study, result.analysis);
+            require_judgeable(study, result.analysis);
             result.constants = mechanics::engineering_constants(result.analysis, result.stiffness);
             ProgressLine::Stage load_cases = progress.stage(laminates.size(), "load cases");
             result.cases = failure::load_case_outcomes(result.analysis, result.stiffness, study.load_cases,
                                                        study.criteria, study.progressive, pool, &load_cases);
             result.governing = model::governing_result(result.cases.results);
+            if (study.first_ply_envelope)
+                result.first_ply_envelopes = failure::envelopes_in_plane(
+                    result.analysis, result.stiffness, study.first_ply_envelope->resultants, study.criteria, pool);
             ProgressLine::Stage directions = progress.stage(laminates.size(), "last-ply envelope directions");
             if (study.last_ply_envelope)
                 result.envelope = failure::last_ply_envelope(result.analysis, *study.last_ply_envelope,

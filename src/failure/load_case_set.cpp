@@ -67,8 +67,8 @@ model::LoadCaseOutcomes load_case_outcomes(const model::AnalysisCase& analysis,
     std::vector<std::unique_ptr<const criteria::PreparedCriterion>> prepared;
     prepared.reserve(criteria.size());
     for (const model::FailureCriterion criterion : criteria)
-        prepared.push_back(std::make_unique<const criteria::PreparedCriterion>(criterion, analysis.layup,
-                                                                               analysis.strengths, residual.stresses_12));
+        prepared.push_back(std::make_unique<const criteria::PreparedCriterion>(
+            criterion, analysis.layup, analysis.material_tables(), residual.stresses_12));
 
     const std::size_t per_case = criteria.size();
     model::LoadCaseOutcomes outcomes;

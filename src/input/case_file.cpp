@@ -16,6 +16,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <map>
+#include <span>
 #include <sstream>
 #include <unordered_map>
 
@@ -23,7 +24,7 @@ namespace velmora::input {
 
 namespace {
 
-using Keys = std::initializer_list<std::string_view>;
+using Keys = std::span<const std::string_view>;
 
 
 std::string joined(Keys keys) {
@@ -110,6 +111,9 @@ public:
     Table(const Source& source, const toml::table& table, std::string path)
         : source_(source), table_(table), path_(std::move(path)) {}
 
+    void allow_only(std::initializer_list<std::string_view> keys) const {
+        allow_only(Keys(keys.begin(), keys.size()));
+    }
     void allow_only(Keys keys) const {
         for (const auto& [key, node] : table_) {
             if (std::find(keys.begin(), keys.end(), key.str()) != keys.end()) continue;
@@ -194,10 +198,34 @@ void require(bool sound, const Table& table, std::string_view key, std::string_v
 }
 bool positive_finite(float value) { return value > 0.0f && std::isfinite(value); }
 
+// The keys of a material: its properties and strengths, then the parameters
+// the criteria declare (each once, in the order of the criteria).
+std::vector<std::string_view> material_keys() {
+    std::vector<std::string_view> keys = {"E1",    "E2",    "G12",           "nu12", "alpha1", "alpha2", "beta1",
+                                          "beta2", "ply_thickness", "Xt", "Xc",   "Yt",     "Yc",     "S"};
+    for (const criteria::CriterionRow& row : criteria::CRITERIA)
+        for (const criteria::Parameter& parameter : row.parameters())
+            if (std::find(keys.begin(), keys.end(), parameter.key) == keys.end()) keys.push_back(parameter.key);
+    return keys;
+}
+
+// The criteria's parameters a material gives, each checked as every
+// criterion that declares it says.
+void read_parameters(const Table& table, model::CriterionParameters& parameters) {
+    for (const criteria::CriterionRow& row : criteria::CRITERIA) {
+        for (const criteria::Parameter& parameter : row.parameters()) {
+            if (!table.has(parameter.key)) continue;
+            const float value = table.real(parameter.key);
+            if (const char* fault = parameter.fault(value)) table.fail_at(parameter.key, fault);
+            parameters.set(parameter.key, value);
+        }
+    }
+}
+
 // The material under [materials.NAME].
 model::NamedMaterial read_material(const Table& table, std::string name) {
-    table.allow_only({"E1", "E2", "G12", "nu12", "alpha1", "alpha2", "beta1", "beta2", "ply_thickness", "Xt", "Xc",
-                      "Yt", "Yc", "S"});
+    static const std::vector<std::string_view> keys = material_keys();
+    table.allow_only(keys);
     model::NamedMaterial named;
     named.name = std::move(name);
     model::Material& m = named.material;
@@ -235,6 +263,7 @@ model::NamedMaterial read_material(const Table& table, std::string name) {
     for (const auto& [key, value] : {std::pair<std::string_view, float>{"alpha1", m.alpha11}, {"alpha2", m.alpha22},
                                      {"beta1", m.beta11}, {"beta2", m.beta22}})
         require(std::isfinite(value), table, key, "must be finite");
+    read_parameters(table, named.parameters);
     return named;
 }
 
@@ -436,19 +465,30 @@ int resultant_named(const Source& source, const toml::node& entry, const std::st
     source.fail(entry, key, "unknown resultant " + in_quotes(name) + "; the resultants are Nxx, Nyy, Nxy, Mxx, Myy, Mxy");
 }
 
-model::LastPlyEnvelopeRequest read_last_ply_envelope(const Source& source, const Table& table,
-                                                     const model::Study& study) {
-    table.allow_only({"resultants", "criterion", "directions"});
-    model::LastPlyEnvelopeRequest request;
+// The plane of an envelope: `resultants`, two different ones.
+model::ResultantPair read_resultant_pair(const Source& source, const Table& table) {
     const toml::node& pair_node = table.required("resultants");
     const toml::array* pair = pair_node.as_array();
     if (!pair || pair->size() != 2)
         source.fail(pair_node, table.name_of("resultants"), "must name two resultants, such as [\"Nxx\", \"Nyy\"]");
     const std::string key = table.name_of("resultants");
-    request.resultants.first = resultant_named(source, *pair->get(0), key + "[1]", table);
-    request.resultants.second = resultant_named(source, *pair->get(1), key + "[2]", table);
-    if (request.resultants.first == request.resultants.second)
-        source.fail(pair_node, key, "must name two different resultants");
+    model::ResultantPair resultants;
+    resultants.first = resultant_named(source, *pair->get(0), key + "[1]", table);
+    resultants.second = resultant_named(source, *pair->get(1), key + "[2]", table);
+    if (resultants.first == resultants.second) source.fail(pair_node, key, "must name two different resultants");
+    return resultants;
+}
+
+model::FirstPlyEnvelopeRequest read_first_ply_envelope(const Source& source, const Table& table) {
+    table.allow_only({"resultants"});
+    return {read_resultant_pair(source, table)};
+}
+
+model::LastPlyEnvelopeRequest read_last_ply_envelope(const Source& source, const Table& table,
+                                                     const model::Study& study) {
+    table.allow_only({"resultants", "criterion", "directions"});
+    model::LastPlyEnvelopeRequest request;
+    request.resultants = read_resultant_pair(source, table);
     request.criterion = study.criteria.back();
     if (const toml::node* criterion = table.node("criterion"))
         request.criterion = read_criterion(source, *criterion, table.name_of("criterion"), table);
@@ -506,11 +546,10 @@ model::Study parse_case_file(std::string_view text, std::string_view file_name, 
         source.fail(error.source(), "", std::string("not a valid TOML file: ").append(error.description()));
     }
     const Table top(source, document, "");
-    top.allow_only({"materials", "laminates", "environment", "analysis", "last_ply_envelope", "load_cases",
+    top.allow_only({"materials", "laminates", "environment", "analysis", "envelope", "last_ply_envelope", "load_cases",
                     "load_case_file"});
 
-    model::Study study;
-    for (const criteria::CriterionRow& row : criteria::CRITERIA) study.criteria.push_back(row.criterion);
+    model::Study study;  // the default set of criteria unless [analysis] names others
 
     const Table materials(source, top.table("materials"), "materials");
     for (const auto& [name, node] : in_written_order(materials.raw())) {
@@ -534,6 +573,8 @@ model::Study parse_case_file(std::string_view text, std::string_view file_name, 
     if (top.has("environment")) study.environment = read_environment(Table(source, top.table("environment"), "environment"));
     AnalysisDefaults defaults;
     if (top.has("analysis")) defaults = read_analysis(source, Table(source, top.table("analysis"), "analysis"), study);
+    if (top.has("envelope"))
+        study.first_ply_envelope = read_first_ply_envelope(source, Table(source, top.table("envelope"), "envelope"));
     if (top.has("last_ply_envelope"))
         study.last_ply_envelope =
             read_last_ply_envelope(source, Table(source, top.table("last_ply_envelope"), "last_ply_envelope"), study);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/analysis_case.hpp"
+#include "model/criterion_envelope.hpp"
 #include "model/engineering_constants.hpp"
 #include "model/progressive.hpp"
 #include "model/results.hpp"
@@ -23,7 +24,7 @@ struct LoadCaseResult {
     float margin = NO_FAILURE_FACTOR;
     int ply = 0;   // the ply that fails first (or that the residual stresses fail)
     int face = 0;  // 1 the lower face, 2 the upper face
-    FailureMode mode = FailureMode::none;  // maximum stress only
+    FailureMode mode = FailureMode::none;  // of a criterion that names modes
 };
 
 // The margin of safety of a reserve factor under an ultimate factor, rounded once.
@@ -82,7 +83,7 @@ struct LastPlyEnvelopePoint {
 };
 
 // One laminate of a study: its case and stiffness, its outcomes under every
-// load case and criterion, and its last-ply envelope when one is asked for.
+// load case and criterion, and its envelopes when they are asked for.
 struct LaminateStudyResult {
     AnalysisCase analysis;
     LaminateStiffness stiffness;
@@ -92,6 +93,7 @@ struct LaminateStudyResult {
     // and criterion order, of equal ones); none when no face fails in any.
     std::optional<std::size_t> governing;
     std::vector<LastPlyEnvelopePoint> envelope;
+    std::vector<CriterionEnvelope> first_ply_envelopes;  // by the study's criteria, in their order
 };
 
 // The index of the governing result: the lowest margin of safety, the first

@@ -82,7 +82,9 @@ void write_first_ply_table(std::ostream& out, const model::Study& study, const L
             row[3] = short_real(r.margin);
             row[4] = std::to_string(r.ply);
             row[5] = std::string(face_word(r.face));
-            row[6] = r.outcome == CriterionResult::Outcome::residual_failure ? "residual" : std::string(mode_word(r.mode));
+            row[6] = r.outcome == CriterionResult::Outcome::residual_failure
+                         ? "residual"
+                         : std::string(mode_word(study.criteria[c], r.mode));
         } else {
             row[1] = "(no load case fails a ply)";
         }
@@ -120,7 +122,8 @@ void write_last_ply_table(std::ostream& out, const model::Study& study, const La
 
 StudyFileNames study_file_names(std::string_view case_file_stem) {
     const std::string stem(case_file_stem);
-    return {stem + ".results.csv", stem + ".results.json", stem + ".events.csv", stem + ".last-ply-envelope.csv"};
+    return {stem + ".results.csv", stem + ".results.json", stem + ".events.csv", stem + ".last-ply-envelope.csv",
+            stem + ".first-ply-envelopes.csv"};
 }
 
 bool any_progressive(const model::Study& study) {
@@ -161,6 +164,21 @@ void write_study_summary(std::ostream& out, const StudyReport& report) {
                 << " results\n";
         if (none > 0) out << "  no ply fails at any load factor in " << none << " of " << results.size() << " results\n";
         if (any_progressive(study)) write_last_ply_table(out, study, result);
+        if (study.first_ply_envelope) {
+            const model::ResultantPair& plane = study.first_ply_envelope->resultants;
+            const std::size_t count = result.first_ply_envelopes.size();
+            out << "  first-ply envelopes in the " << model::RESULTANT_NAMES[plane.first] << "-"
+                << model::RESULTANT_NAMES[plane.second] << " plane by " << count
+                << (count == 1 ? " criterion\n" : " criteria\n");
+            for (const model::CriterionEnvelope& envelope : result.first_ply_envelopes) {
+                if (envelope.envelope.status == model::EnvelopeResult::Status::found) continue;
+                out << "    none by " << criterion_title(envelope.criterion) << ": "
+                    << (envelope.envelope.status == model::EnvelopeResult::Status::residual_failure
+                            ? std::string("the residual stresses alone fail a ply")
+                            : envelope.envelope.unanalysable_cause)
+                    << '\n';
+            }
+        }
         if (study.last_ply_envelope && !result.envelope.empty()) {
             const model::LastPlyEnvelopeRequest& request = *study.last_ply_envelope;
             out << "  last-ply envelope by " << criterion_title(request.criterion) << " in the "

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,13 +88,15 @@ Study parse(const std::string& text, const std::filesystem::path& folder = ".") 
     return parse_case_file(text, "case.toml", folder);
 }
 
-// A sound file with one line replaced.
-std::string with(const std::string& from, const std::string& to) {
-    std::string text = MATERIALS + REST;
+// `text` with the first `from` replaced.
+std::string with_in(std::string text, const std::string& from, const std::string& to) {
     const auto at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     return text.replace(at, from.size(), to);
 }
+
+// A sound file with one line replaced.
+std::string with(const std::string& from, const std::string& to) { return with_in(MATERIALS + REST, from, to); }
 
 TEST(CaseFile, ReadsMaterialsLaminatesEnvironmentCriteriaAndLoadCasesInWrittenOrder) {
     const Study study = parse(MATERIALS + REST);
@@ -134,7 +137,7 @@ TEST(CaseFile, ReadsMaterialsLaminatesEnvironmentCriteriaAndLoadCasesInWrittenOr
     EXPECT_EQ(study.load_cases[1].ultimate_factor, 2.0f);
 }
 
-TEST(CaseFile, DefaultsToAllCriteriaTheUsualFactorAndNoChangeOfTemperature) {
+TEST(CaseFile, DefaultsToTheDefaultSetTheUsualFactorAndNoChangeOfTemperature) {
     const Study study = parse(MATERIALS + R"(
 [laminates.plate]
 layup = "[0/90]s"
@@ -143,8 +146,11 @@ material = "carbon"
 name = "a"
 Nxx = 1
 )");
-    EXPECT_EQ(study.criteria.size(), 3u);
+    EXPECT_EQ(study.criteria, (std::vector<FailureCriterion>{FailureCriterion::maximum_stress,
+                                                              FailureCriterion::tsai_hill, FailureCriterion::tsai_wu}));
     EXPECT_EQ(study.ultimate_factor, 1.5f);
+    EXPECT_TRUE(study.materials[0].parameters.empty());
+    EXPECT_FALSE(study.first_ply_envelope);
     EXPECT_EQ(study.load_cases[0].ultimate_factor, 1.5f);
     EXPECT_EQ(study.environment.delta_temperature, 0.0f);
     EXPECT_EQ(study.environment.delta_moisture, 0.0f);
@@ -194,6 +200,29 @@ TEST(CaseFile, TheDirectionsOfAnEnvelopeAreBounded) {
                 << message;
         }
     }
+}
+
+// The criteria's parameters are keys of a material, the first-ply envelopes
+// a table of their own; any criterion is named by its key or option.
+TEST(CaseFile, ReadsTheCriteriasParametersAndTheFirstPlyEnvelopes) {
+    std::string text = with("S = 68e6", "S = 68e6\neps1t = 0.009\nSt = 80e6\np_perp_par_plus = 0.3\np_perp_par_minus = 1");
+    text = with_in(text, "\"tsai-wu\", \"max-stress\"", "\"puck\", \"maximum_strain\", \"Hashin\", \"hoffman\"");
+    text = with_in(text, "[environment]", "[envelope]\nresultants = [\"Nyy\", \"Mxx\"]\n[environment]");
+    const Study study = parse(text);
+    const velmora::model::CriterionParameters& carbon = study.materials[0].parameters;
+    EXPECT_EQ(carbon.size(), 4);
+    EXPECT_EQ(carbon.find("eps1t"), 0.009f);
+    EXPECT_EQ(carbon.find("St"), 80e6f);
+    EXPECT_EQ(carbon.find("p_perp_par_plus"), 0.3f);
+    EXPECT_EQ(carbon.find("p_perp_par_minus"), 1.0f);
+    EXPECT_EQ(carbon.find("eps2t"), std::nullopt);
+    EXPECT_TRUE(study.materials[1].parameters.empty());
+    ASSERT_EQ(study.criteria.size(), 4u);
+    EXPECT_EQ(study.criteria[0].number, 4);  // in the order of the table of criteria
+    EXPECT_EQ(study.criteria[3].number, 7);
+    ASSERT_TRUE(study.first_ply_envelope);
+    EXPECT_EQ(study.first_ply_envelope->resultants.first, 2);
+    EXPECT_EQ(study.first_ply_envelope->resultants.second, 4);
 }
 
 TEST(CaseFile, ReadsLoadCasesFromTheTableItNamesBesideTheInlineOnes) {
@@ -246,7 +275,7 @@ TEST(CaseFile, NamesTheFileLineColumnAndKeyOfEveryBadInput) {
         {"one temperature only", with("stress_free_temperature = 177\n", ""),
          "environment.stress_free_temperature: is missing; a temperature change needs both temperatures"},
         {"an unknown criterion", with("\"tsai-wu\", \"max-stress\"", "\"tsai-wu\", \"max-strss\""),
-         "analysis.criteria[2]: unknown criterion \"max-strss\"; the criteria are max-stress, tsai-hill or tsai-wu"},
+         "analysis.criteria[2]: unknown criterion \"max-strss\"; the criteria are max-stress, tsai-hill, tsai-wu"},
         {"a criterion twice", with("\"tsai-wu\", \"max-stress\"", "\"tsai-wu\", \"tsai-wu\""),
          "analysis.criteria[2]: \"tsai-wu\" is listed twice"},
         {"a factor of safety below zero", with("ultimate_factor = 1.4", "ultimate_factor = -1.4"),
@@ -272,6 +301,28 @@ TEST(CaseFile, NamesTheFileLineColumnAndKeyOfEveryBadInput) {
          "case.toml:53:15: analysis.degradation: must be at least 1e-12 and less than 1"},
         {"progressive as a text", with("ultimate_factor = 2", "progressive = \"yes\""),
          "load_cases[2].progressive: must be true or false"},
+        {"an allowable strain of zero", with("S = 68e6", "S = 68e6\neps1t = 0"),
+         "case.toml:17:9: materials.carbon.eps1t: must be positive and finite"},
+        {"an infinite allowable shear strain", with("S = 68e6", "S = 68e6\ngamma12 = inf"),
+         "case.toml:17:11: materials.carbon.gamma12: must be positive and finite"},
+        {"a negative transverse shear strength", with("S = 68e6", "S = 68e6\nSt = -80e6"),
+         "case.toml:17:6: materials.carbon.St: must be positive and finite"},
+        {"an inclination parameter above 1", with("S = 68e6", "S = 68e6\np_perp_par_plus = 1.5"),
+         "case.toml:17:19: materials.carbon.p_perp_par_plus: must lie above 0 and at most 1"},
+        {"an inclination parameter of zero", with("S = 68e6", "S = 68e6\np_perp_par_minus = 0"),
+         "case.toml:17:20: materials.carbon.p_perp_par_minus: must lie above 0 and at most 1"},
+        {"an inclination parameter that is not a number", with("S = 68e6", "S = 68e6\np_perp_par_minus = nan"),
+         "materials.carbon.p_perp_par_minus: must lie above 0 and at most 1"},
+        {"a parameter as a text", with("S = 68e6", "S = 68e6\neps2c = \"0.02\""),
+         "materials.carbon.eps2c: must be a number"},
+        {"one resultant for the first-ply envelopes", with("[environment]", "[envelope]\nresultants = [\"Nxx\"]\n[environment]"),
+         "envelope.resultants: must name two resultants"},
+        {"the same resultant twice for the first-ply envelopes",
+         with("[environment]", "[envelope]\nresultants = [\"Mxy\", \"Mxy\"]\n[environment]"),
+         "envelope.resultants: must name two different resultants"},
+        {"a criterion for the first-ply envelopes",
+         with("[environment]", "[envelope]\nresultants = [\"Nxx\", \"Nyy\"]\ncriterion = \"puck\"\n[environment]"),
+         "envelope.criterion: unknown key; the keys allowed here are resultants"},
         {"one resultant for an envelope",
          with("[environment]", "[last_ply_envelope]\nresultants = [\"Nxx\"]\n[environment]"),
          "last_ply_envelope.resultants: must name two resultants"},

@@ -1,4 +1,5 @@
-#include "failure/tsai_wu_strengths.hpp"
+#include "criteria/criteria_table.hpp"
+#include "criteria/strength_coefficients.hpp"
 
 #include "failure/first_ply_failure.hpp"
 #include "mechanics/stiffness_pipeline.hpp"
@@ -9,19 +10,24 @@
 
 #include <cmath>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace velmora {
 namespace {
 
-using failure::describe;
-using failure::TsaiWuStrengthFault;
-using failure::tsai_wu_strength_fault;
+using criteria::CoefficientFault;
 using model::AnalysisCase;
 using model::FailureCriterion;
 using model::Strengths;
-using Coefficient = TsaiWuStrengthFault::Coefficient;
-using Problem = TsaiWuStrengthFault::Problem;
+using Coefficient = CoefficientFault::Coefficient;
+using Problem = CoefficientFault::Problem;
+
+std::optional<CoefficientFault> tsai_wu_fault(const Strengths& strengths) {
+    return criteria::coefficient_fault(criteria::TsaiWu::coefficients(strengths));
+}
 
 // A cross-ply under Nxx with every strength the same and no temperature or
 // moisture change, so that Tsai-Wu (F1 = F2 = 0, F12 = -F11/2) is Tsai-Hill.
@@ -78,11 +84,9 @@ TEST(TsaiWuStrengths, NamesTheFirstCoefficientSinglePrecisionCannotHold) {
     struct Case {
         const char* name;
         Strengths strengths;
-        std::optional<TsaiWuStrengthFault> fault;
+        std::optional<CoefficientFault> fault;
     };
-    const auto fault = [](Coefficient coefficient, Problem problem) {
-        return TsaiWuStrengthFault{2, coefficient, problem};
-    };
+    const auto fault = [](Coefficient coefficient, Problem problem) { return CoefficientFault{coefficient, problem}; };
     const Case cases[] = {
         {"carbon/epoxy in Pa", testing::carbon_epoxy_strengths(), std::nullopt},
         {"equal strengths: F1 and F2 are zero", {5.0f, 5.0f, 5.0f, 5.0f, 5.0f}, std::nullopt},
@@ -102,27 +106,35 @@ TEST(TsaiWuStrengths, NamesTheFirstCoefficientSinglePrecisionCannotHold) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(tsai_wu_strength_fault(c.strengths, 2), c.fault);
+        EXPECT_EQ(tsai_wu_fault(c.strengths), c.fault);
     }
-    EXPECT_EQ(describe(fault(Coefficient::f66, Problem::overflow)),
+    EXPECT_EQ(criteria::describe(fault(Coefficient::f66, Problem::overflow), "material 2", "Tsai-Wu"),
               "the strengths of material 2 are outside the range the Tsai-Wu coefficients can hold "
               "(F66 overflows single precision)");
 }
 
-// Only the materials the plies use have coefficients formed, and only a
-// Tsai-Wu analysis needs them.
-TEST(TsaiWuStrengths, OnlyThePliesMaterialsOfATsaiWuAnalysisAreChecked) {
+// Only the materials the plies use are checked, each named as the caller
+// names it, and only criteria that declare a check refuse a material.
+TEST(TsaiWuStrengths, OnlyThePliesMaterialsOfACheckedCriterionAreChecked) {
     const Strengths beyond{1e30f, 1e30f, 1e30f, 1e30f, 1e30f};
     AnalysisCase analysis = testing::make_case({testing::carbon_epoxy(), testing::carbon_epoxy()},
                                                {testing::carbon_epoxy_strengths(), beyond}, {{1, 0.0f}, {1, 90.0f}});
-    analysis.criterion = FailureCriterion::tsai_wu;
-    EXPECT_NO_THROW(failure::require_tsai_wu_strengths(analysis));
+    const auto fault = [&](FailureCriterion criterion, std::span<const std::string> names = {}) {
+        return criteria::criterion_fault(criterion, analysis.layup, analysis.material_tables(), names);
+    };
+    EXPECT_EQ(fault(FailureCriterion::tsai_wu), std::nullopt);
     analysis.layup.plies[2].material = 2;
-    EXPECT_EQ(failure::first_tsai_wu_strength_fault(analysis.layup, analysis.strengths),
-              (TsaiWuStrengthFault{2, Coefficient::f11, Problem::underflow}));
-    EXPECT_THROW(failure::require_tsai_wu_strengths(analysis), model::UnanalysableCase);
-    analysis.criterion = FailureCriterion::tsai_hill;
-    EXPECT_NO_THROW(failure::require_tsai_wu_strengths(analysis));
+    EXPECT_EQ(fault(FailureCriterion::tsai_wu), "the strengths of material 2 are outside the range the Tsai-Wu "
+                                                "coefficients can hold (F11 underflows single precision)");
+    const std::vector<std::string> names = {"carbon", "dream"};
+    EXPECT_EQ(fault(FailureCriterion::tsai_wu, names),
+              "the strengths of material \"dream\" are outside the range the Tsai-Wu coefficients can hold (F11 "
+              "underflows single precision)");
+    // Too few names for the materials the plies use is a fault of the caller.
+    const std::vector<std::string> one_name = {"carbon"};
+    EXPECT_THROW(fault(FailureCriterion::tsai_wu, one_name), std::out_of_range);
+    EXPECT_EQ(fault(FailureCriterion::tsai_hill), std::nullopt);
+    EXPECT_EQ(fault(FailureCriterion::maximum_stress), std::nullopt);
 }
 
 }  // namespace
