@@ -42,6 +42,12 @@ std::optional<TsaiWuStrengthFault> tsai_wu_strength_fault(const model::Strengths
     };
     for (const auto& check : checks)
         if (check.problem) return TsaiWuStrengthFault{number, check.coefficient, *check.problem};
+    // 3G, from u = F1 / sqrt(F11) and v = F2 / sqrt(F22).
+    const double u = k.f1 / std::sqrt(k.f11);
+    const double v = k.f2 / std::sqrt(k.f22);
+    if (u * u + u * v + v * v > TSAI_WU_MAX_LINEAR_WEIGHT)
+        return TsaiWuStrengthFault{number, std::fabs(u) >= std::fabs(v) ? Coefficient::f1 : Coefficient::f2,
+                                   Problem::unresolved};
     return std::nullopt;
 }
 
@@ -72,6 +78,10 @@ std::string describe(const TsaiWuStrengthFault& fault, const std::string& materi
     case Coefficient::f66: name = "F66"; break;
     case Coefficient::f12: name = "F12"; break;
     }
+    if (fault.problem == Problem::unresolved)
+        return "the strengths of " + material + " are too unequal for the Tsai-Wu criterion to resolve its factors (" +
+               name + " outweighs the quadratic terms: a compressive and a tensile strength about 5e8 times apart or "
+               "more)";
     const char* what = fault.problem == Problem::underflow ? "underflows" : "overflows";
     return "the strengths of " + material + " are outside the range the Tsai-Wu coefficients can hold (" + name +
            " " + what + " single precision)";
