@@ -75,6 +75,8 @@ TEST(AnalyseInput, EachBadInputIsRefusedWhereItIsAndNothingIsWritten) {
     const std::vector<Refused> cases = {
         {"a key 50 000 deep (the parser's stack)", deep_key + " = 1\n" + PLATE, "", 2,
          "velmora: case.toml:1:65: keys, tables and arrays are nested more than 32 levels deep\n"},
+        {"a table header 50 000 deep (the parser's stack)", PLATE + "[" + deep_key + "]\n", "", 2,
+         "velmora: case.toml:28:66: keys, tables and arrays are nested more than 32 levels deep\n"},
         {"a case file beyond 16 MiB", PLATE + std::string(16 * 1024 * 1024, '#'), "", 2,
          "velmora: case.toml: the case file is larger than 16 MiB; load cases in bulk belong in a load-case "
          "table (`load_case_file`)\n"},
