@@ -5,6 +5,7 @@
 
 #include "report/result_document.hpp"
 #include "support/program_runner.hpp"
+#include "support/study_case.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +26,7 @@ using testing::read_file;
 using testing::run_in;
 using testing::write_file;
 
-// The carbon/epoxy of the example case file, as it is written there.
-const std::string MATERIAL = [] {
-    const std::string example = read_file(fs::path(VELMORA_EXAMPLES_DIR) / "cases" / "wing-skin.toml");
-    const std::size_t start = example.find("[materials.carbon]");
-    return example.substr(start, example.find("\n\n", start) + 1 - start);
-}();
+const std::string MATERIAL = testing::CARBON_MATERIAL;
 
 const std::string PLATE = MATERIAL + R"(
 [laminates.plate]
