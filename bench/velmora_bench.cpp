@@ -33,7 +33,6 @@
 #include "app/run_sequence.hpp"
 #include "failure/load_case_set.hpp"
 #include "failure/progressive.hpp"
-#include "failure/work_pool.hpp"
 #include "failure/criteria_at_unit_loads.hpp"
 #include "failure/criteria_envelopes.hpp"
 #include "failure/criterion_run.hpp"
@@ -44,6 +43,7 @@
 #include "mechanics/ply_strains.hpp"
 #include "mechanics/stiffness_pipeline.hpp"
 #include "model/analysis_case.hpp"
+#include "parallel/work_pool.hpp"
 #include "report/answer_json.hpp"
 #include "report/detailed_report.hpp"
 #include "report/envelope_file.hpp"
@@ -182,9 +182,15 @@ private:
 // ---------------------------------------------------------------------------
 // Computations.
 
-// The pool of the whole program, started once, outside the analyses.
-failure::WorkPool& work_pool() {
-    static failure::WorkPool pool;
+// The pool of the whole program, its threads started once by a first loop,
+// outside the analyses.
+parallel::WorkPool& work_pool() {
+    static parallel::WorkPool pool;
+    static const bool started = [] {
+        static_cast<void>(pool.for_each_range(pool.threads(), 1, [](std::size_t, std::size_t, unsigned) {}));
+        return pool.started();
+    }();
+    static_cast<void>(started);
     return pool;
 }
 
@@ -242,7 +248,7 @@ BENCHMARK(envelope_direction)->Arg(4)->Arg(15)->Arg(30)->Arg(60)->Complexity(ben
 void envelope(benchmark::State& state) {
     const model::AnalysisCase analysis = quasi_isotropic(model::MAX_PLIES, criterion_of(state));
     const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
-    failure::WorkPool& pool = work_pool();
+    parallel::WorkPool& pool = work_pool();
     const AllocationCount allocations;
     for (auto _ : state) {
         const model::EnvelopeResult envelope = failure::failure_envelope(analysis, stiffness, pool);
@@ -261,7 +267,7 @@ BENCHMARK(envelope)
 void envelopes_of_every_criterion(benchmark::State& state) {
     const model::AnalysisCase analysis = quasi_isotropic(model::MAX_PLIES, model::FailureCriterion::tsai_wu);
     const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
-    failure::WorkPool& pool = work_pool();
+    parallel::WorkPool& pool = work_pool();
     const model::EnvelopeResult chosen = failure::failure_envelope(analysis, stiffness, pool);
     const AllocationCount allocations;
     for (auto _ : state) {
@@ -499,7 +505,7 @@ void load_case_analysis(benchmark::State& state) {
     const std::vector<model::FailureCriterion> criteria = {model::FailureCriterion::maximum_stress,
                                                            model::FailureCriterion::tsai_hill,
                                                            model::FailureCriterion::tsai_wu};
-    failure::WorkPool& pool = work_pool();
+    parallel::WorkPool& pool = work_pool();
     const AllocationCount allocations;
     for (auto _ : state) {
         const model::LoadCaseOutcomes outcomes =
@@ -555,7 +561,7 @@ service_temperature = 20
 void analyse_whole_run(benchmark::State& state) {
     const std::filesystem::path folder = load_case_study(static_cast<std::size_t>(state.range(0)));
     const app::AnalyseRequest request{folder / "study.toml", folder, {}};
-    failure::WorkPool& pool = work_pool();
+    parallel::WorkPool& pool = work_pool();
     const AllocationCount allocations;
     for (auto _ : state) {
         std::ostringstream out;
@@ -592,7 +598,7 @@ void last_ply_envelope(benchmark::State& state) {
     const model::AnalysisCase analysis = quasi_isotropic(model::MAX_PLIES, model::FailureCriterion::tsai_wu);
     model::LastPlyEnvelopeRequest request;
     request.resultants = {1, 2};
-    failure::WorkPool& pool = work_pool();
+    parallel::WorkPool& pool = work_pool();
     const AllocationCount allocations;
     for (auto _ : state) {
         const std::vector<model::LastPlyEnvelopePoint> points =

@@ -1,6 +1,7 @@
 #include "app/analyse.hpp"
 
 #include "app/errors.hpp"
+#include "app/progress_line.hpp"
 #include "failure/load_case_set.hpp"
 #include "failure/tsai_wu_strengths.hpp"
 #include "input/case_file.hpp"
@@ -42,7 +43,8 @@ void require_tsai_wu_strengths(const model::Study& study, const model::AnalysisC
 
 }  // namespace
 
-int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& err, failure::WorkPool& pool) {
+int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& err, parallel::WorkPool& pool,
+                const ProgressDisplay& display) {
     model::Study study;
     try {
         study = input::read_case_file(request.case_file);
@@ -95,6 +97,7 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
 
     std::vector<model::LaminateStudyResult> laminates;
     laminates.reserve(study.laminates.size());
+    ProgressLine progress(err, display, study.laminates.size());
     for (const model::StudyLaminate& laminate : study.laminates) {
         try {
             model::LaminateStudyResult& result = laminates.emplace_back();
@@ -102,17 +105,22 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
             result.stiffness = mechanics::laminate_stiffness(result.analysis);
             require_tsai_wu_strengths(study, result.analysis);
             result.constants = mechanics::engineering_constants(result.analysis, result.stiffness);
+            ProgressLine::Stage load_cases = progress.stage(laminates.size(), "load cases");
             result.cases = failure::load_case_outcomes(result.analysis, result.stiffness, study.load_cases,
-                                                       study.criteria, study.progressive, pool);
+                                                       study.criteria, study.progressive, pool, &load_cases);
             result.governing = model::governing_result(result.cases.results);
+            ProgressLine::Stage directions = progress.stage(laminates.size(), "last-ply envelope directions");
             if (study.last_ply_envelope)
-                result.envelope =
-                    failure::last_ply_envelope(result.analysis, *study.last_ply_envelope, study.progressive, pool);
+                result.envelope = failure::last_ply_envelope(result.analysis, *study.last_ply_envelope,
+                                                             study.progressive, pool, &directions);
         } catch (const model::Error& error) {
+            progress.clear();
             err << PREFIX << unicode::printable("laminate " + laminate.name + ": " + error.what()) << '\n';
             return exit_status(error.kind());
         }
     }
+
+    progress.clear();
 
     const std::string case_file_name = request.case_file.string();
     const report::StudyReport contents{study, case_file_name, laminates};

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "failure/work_pool.hpp"
+#include "app/progress_line.hpp"
 #include "model/analysis_case.hpp"
+#include "parallel/work_pool.hpp"
 
 #include <filesystem>
 #include <ostream>
@@ -27,7 +28,9 @@ struct AnalyseRequest {
 // for an output folder in use by another run, a picture folder that is a
 // link, a laminate that cannot be analysed (a singular stiffness, stresses
 // that are not finite) or a result file that cannot be written, the earlier
-// results then left as they were. Messages go to `err`.
-int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& err, failure::WorkPool& pool);
+// results then left as they were. Messages go to `err`, and so does the
+// progress of a run longer than a second (`display`).
+int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& err, parallel::WorkPool& pool,
+                const ProgressDisplay& display = {});
 
 }  // namespace velmora::app

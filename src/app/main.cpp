@@ -8,9 +8,12 @@ int main(int argc, char** argv) {
     velmora::app::install_signal_handlers();
     const velmora::app::CommandLine command_line = velmora::app::parse_command_line(argc, argv, std::cout, std::cerr);
     if (!command_line.analyse && !command_line.folder) return command_line.exit_status;
-    // The threads that share out the analyses, started once before any.
-    velmora::failure::WorkPool pool;
-    if (command_line.analyse) return velmora::app::run_analyse(*command_line.analyse, std::cout, std::cerr, pool);
+    // The threads that share out the analyses, started when an analysis first
+    // has work to share: a run that shares none (mode 1) starts no thread.
+    velmora::parallel::WorkPool pool;
+    if (command_line.analyse)
+        return velmora::app::run_analyse(*command_line.analyse, std::cout, std::cerr, pool,
+                                         velmora::app::progress_display_of(STDERR_FILENO));
     velmora::text::Console console{std::cin, std::cout, std::cerr};
     return velmora::app::run_program(console, *command_line.folder, pool);
 }

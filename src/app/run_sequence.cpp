@@ -66,7 +66,7 @@ void run_unit_loads(text::Console& console, const std::filesystem::path& folder,
 // residual stresses alone fail the laminate none of the files is written.
 void run_envelope(text::Console& console, const std::filesystem::path& folder,
                   const model::AnalysisCase& analysis, const model::LaminateStiffness& stiffness,
-                  failure::WorkPool& pool) {
+                  parallel::WorkPool& pool) {
     const model::EnvelopeResult envelope = failure::failure_envelope(analysis, stiffness, pool);
     switch (envelope.status) {
     case model::EnvelopeResult::Status::residual_failure:
@@ -101,7 +101,7 @@ bool console_written(text::Console& console) {
 
 }  // namespace
 
-int run_program(text::Console& streams, const std::filesystem::path& folder, failure::WorkPool& pool) {
+int run_program(text::Console& streams, const std::filesystem::path& folder, parallel::WorkPool& pool) {
     // Warnings on the way name the program too.
     text::Console console{streams.in, streams.out, streams.err, PROGRAM};
     // One run at a time in a folder, from before the first data file is read
@@ -129,7 +129,7 @@ int run_program(text::Console& streams, const std::filesystem::path& folder, fai
 }
 
 int run_program(text::Console& console, const std::filesystem::path& folder) {
-    failure::WorkPool pool;
+    parallel::WorkPool pool;
     return run_program(console, folder, pool);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "failure/work_pool.hpp"
+#include "parallel/work_pool.hpp"
 #include "text/console.hpp"
 
 #include <filesystem>
@@ -15,7 +15,7 @@ namespace velmora::app {
 // not be inverted or a result file could not be written), whose message is
 // then the last line on standard error. The envelopes are shared out over the
 // threads of `pool`, started before the run.
-int run_program(text::Console& console, const std::filesystem::path& folder, failure::WorkPool& pool);
+int run_program(text::Console& console, const std::filesystem::path& folder, parallel::WorkPool& pool);
 
 // The same with a pool of its own, one thread per processor.
 int run_program(text::Console& console, const std::filesystem::path& folder);

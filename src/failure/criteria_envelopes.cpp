@@ -6,7 +6,7 @@ namespace velmora::failure {
 
 CriteriaEnvelopes envelopes_of_every_criterion(const model::AnalysisCase& analysis,
                                                const model::LaminateStiffness& stiffness,
-                                               const model::EnvelopeResult& chosen, WorkPool& pool) {
+                                               const model::EnvelopeResult& chosen, parallel::WorkPool& pool) {
     CriteriaEnvelopes envelopes{};
     std::size_t next = 0;
     envelopes[next++] = {analysis.criterion, chosen};
@@ -20,7 +20,7 @@ CriteriaEnvelopes envelopes_of_every_criterion(const model::AnalysisCase& analys
 CriteriaEnvelopes envelopes_of_every_criterion(const model::AnalysisCase& analysis,
                                                const model::LaminateStiffness& stiffness,
                                                const model::EnvelopeResult& chosen) {
-    WorkPool this_thread_alone(1);
+    parallel::WorkPool this_thread_alone(1);
     return envelopes_of_every_criterion(analysis, stiffness, chosen, this_thread_alone);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "criteria/criteria_table.hpp"
-#include "failure/work_pool.hpp"
 #include "model/analysis_case.hpp"
 #include "model/criterion_envelope.hpp"
 #include "model/stiffness.hpp"
+#include "parallel/work_pool.hpp"
 
 #include <array>
 
@@ -20,7 +20,7 @@ using CriteriaEnvelopes = std::array<model::CriterionEnvelope, criteria::CRITERI
 // Each envelope's directions are shared out over the threads of `pool`.
 CriteriaEnvelopes envelopes_of_every_criterion(const model::AnalysisCase& analysis,
                                                const model::LaminateStiffness& stiffness,
-                                               const model::EnvelopeResult& chosen, WorkPool& pool);
+                                               const model::EnvelopeResult& chosen, parallel::WorkPool& pool);
 
 // The same on the calling thread alone.
 CriteriaEnvelopes envelopes_of_every_criterion(const model::AnalysisCase& analysis,

@@ -225,7 +225,7 @@ model::EnvelopeResult unanalysable(std::string cause) {
 }  // namespace
 
 model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis, model::FailureCriterion criterion,
-                                       const model::LaminateStiffness& stiffness, WorkPool& pool) {
+                                       const model::LaminateStiffness& stiffness, parallel::WorkPool& pool) {
     if (auto cause = tsai_wu_strength_cause(analysis, criterion)) return unanalysable(std::move(*cause));
     const model::LaminateResponse residual = mechanics::laminate_response(
         analysis.layup, stiffness, model::LoadVector{}, mechanics::hygrothermal_loading(analysis.environment, stiffness));
@@ -317,7 +317,7 @@ model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis, mode
 
 model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis, model::FailureCriterion criterion,
                                        const model::LaminateStiffness& stiffness) {
-    WorkPool this_thread_alone(1);
+    parallel::WorkPool this_thread_alone(1);
     return failure_envelope(analysis, criterion, stiffness, this_thread_alone);
 }
 

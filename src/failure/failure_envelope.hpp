@@ -1,10 +1,9 @@
 #pragma once
 
-#include "failure/work_pool.hpp"
-
 #include "model/analysis_case.hpp"
 #include "model/results.hpp"
 #include "model/stiffness.hpp"
+#include "parallel/work_pool.hpp"
 
 namespace velmora::failure {
 
@@ -21,7 +20,7 @@ namespace velmora::failure {
 // and the cause of an envelope that cannot be analysed, are the same on any
 // number of threads.
 model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis, model::FailureCriterion criterion,
-                                       const model::LaminateStiffness& stiffness, WorkPool& pool);
+                                       const model::LaminateStiffness& stiffness, parallel::WorkPool& pool);
 
 // The same on the calling thread alone.
 model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis, model::FailureCriterion criterion,
@@ -29,7 +28,7 @@ model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis, mode
 
 // The case's own criterion.
 inline model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis,
-                                              const model::LaminateStiffness& stiffness, WorkPool& pool) {
+                                              const model::LaminateStiffness& stiffness, parallel::WorkPool& pool) {
     return failure_envelope(analysis, analysis.criterion, stiffness, pool);
 }
 inline model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis,

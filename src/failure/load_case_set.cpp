@@ -8,9 +8,7 @@
 #include "model/error.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <numbers>
 
@@ -18,9 +16,12 @@ namespace velmora::failure {
 
 namespace {
 
-constexpr std::size_t NONE = std::numeric_limits<std::size_t>::max();
 // Load cases per share of the work: enough to keep the threads' hand-over rare.
 constexpr std::size_t CASES_PER_SHARE = 256;
+// The same where some load case is followed to the last ply, which costs a
+// thousand times more: a share then stays short enough for the work to be
+// spread evenly and its progress to be seen.
+constexpr std::size_t PROGRESSIVE_CASES_PER_SHARE = 16;
 
 // The sequences one thread follows, gathered apart from the other threads'.
 struct EventStore {
@@ -94,19 +95,14 @@ bool fails_beyond_range(const model::LoadCase& load_case, const model::LoadCaseR
     return false;
 }
 
-void lower_to(std::atomic<std::size_t>& least, std::size_t value) {
-    std::size_t seen = least.load(std::memory_order_relaxed);
-    while (value < seen && !least.compare_exchange_weak(seen, value, std::memory_order_relaxed)) {
-    }
-}
-
 }  // namespace
 
 model::LoadCaseOutcomes load_case_outcomes(const model::AnalysisCase& analysis,
                                            const model::LaminateStiffness& stiffness,
                                            const std::vector<model::LoadCase>& load_cases,
                                            const std::vector<model::FailureCriterion>& criteria,
-                                           const model::ProgressiveSettings& settings, WorkPool& pool) {
+                                           const model::ProgressiveSettings& settings, parallel::WorkPool& pool,
+                                           parallel::Progress* progress) {
     const model::LaminateResponse residual = mechanics::laminate_response(
         analysis.layup, stiffness, model::LoadVector{}, mechanics::hygrothermal_loading(analysis.environment, stiffness));
     if (!detail::all_finite(residual, analysis.layup.ply_count))
@@ -126,8 +122,12 @@ model::LoadCaseOutcomes load_case_outcomes(const model::AnalysisCase& analysis,
     // Where each progressive result's events are until they are put in order.
     std::vector<unsigned> store_of(outcomes.results.size(), 0);
     std::vector<EventStore> stores(pool.threads());
-    std::atomic<std::size_t> first_not_finite{NONE};
-    pool.for_each_range(load_cases.size(), CASES_PER_SHARE, [&](std::size_t begin, std::size_t end, unsigned thread) {
+    const bool any_progressive = std::any_of(load_cases.begin(), load_cases.end(),
+                                             [](const model::LoadCase& load_case) { return load_case.progressive; });
+    const std::size_t share = any_progressive ? PROGRESSIVE_CASES_PER_SHARE : CASES_PER_SHARE;
+    // The first load case in order whose stresses are not finite is the one
+    // named, whichever thread met it first.
+    const auto body = [&](std::size_t begin, std::size_t end, unsigned slot) {
         mechanics::FaceStresses12 stresses;
         criteria::FaceResultLanes faces;
         const mechanics::HygrothermalLoading& none = mechanics::NO_HYGROTHERMAL_LOADING;
@@ -135,24 +135,21 @@ model::LoadCaseOutcomes load_case_outcomes(const model::AnalysisCase& analysis,
             const model::LoadCase& load_case = load_cases[i];
             const model::StrainVector midplane = mechanics::midplane_strains(
                 load_case.loads, none.thermal_resultants, none.moisture_resultants, stiffness.abd_inverse);
-            if (!mechanics::face_stresses_12(recovery, midplane, stresses)) {
-                lower_to(first_not_finite, i);
-                return;
-            }
+            if (!mechanics::face_stresses_12(recovery, midplane, stresses))
+                throw model::UnanalysableCase("the ply stresses of load case \"" + load_case.name +
+                                              "\" are not finite (check the size of its loads)");
             for (std::size_t c = 0; c < per_case; ++c) {
                 const std::size_t at = i * per_case + c;
                 outcomes.results[at] = model::load_case_result(prepared[c]->judge(stresses, faces), load_case.ultimate_factor);
                 if (!load_case.progressive) continue;
                 const model::ProgressiveResult sequence =
                     progressive_failure(analysis, criteria[c], load_case.loads, settings);
-                outcomes.progressive[at] = kept(sequence, stores[thread]);
-                store_of[at] = thread;
+                outcomes.progressive[at] = kept(sequence, stores[slot]);
+                store_of[at] = slot;
             }
         }
-    });
-    if (const std::size_t bad = first_not_finite.load(); bad != NONE)
-        throw model::UnanalysableCase("the ply stresses of load case \"" + load_cases[bad].name +
-                                      "\" are not finite (check the size of its loads)");
+    };
+    pool.for_each_range(load_cases.size(), share, body, {.progress = progress});
 
     for (std::size_t i = 0; i < load_cases.size(); ++i)
         if (fails_beyond_range(load_cases[i], &outcomes.results[i * per_case], prepared, recovery, stiffness))
@@ -190,10 +187,10 @@ model::LoadCaseOutcomes load_case_outcomes(const model::AnalysisCase& analysis,
 std::vector<model::LastPlyEnvelopePoint> last_ply_envelope(const model::AnalysisCase& analysis,
                                                            const model::LastPlyEnvelopeRequest& request,
                                                            const model::ProgressiveSettings& settings,
-                                                           WorkPool& pool) {
+                                                           parallel::WorkPool& pool, parallel::Progress* progress) {
     const auto count = static_cast<std::size_t>(request.directions);
     std::vector<model::LastPlyEnvelopePoint> points(count);
-    pool.for_each_range(count, 1, [&](std::size_t begin, std::size_t end, unsigned) {
+    const auto body = [&](std::size_t begin, std::size_t end, unsigned) {
         for (std::size_t i = begin; i < end; ++i) {
             // Evenly round the plane; the last direction closes the curve.
             const double angle = 2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(count - 1);
@@ -214,7 +211,8 @@ std::vector<model::LastPlyEnvelopePoint> last_ply_envelope(const model::Analysis
             point.last_ply[0] = at(sequence.last_ply_factor, along_first);
             point.last_ply[1] = at(sequence.last_ply_factor, along_second);
         }
-    });
+    };
+    pool.for_each_range(count, 1, body, {.progress = progress});
     return points;
 }
 

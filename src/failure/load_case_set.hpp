@@ -1,11 +1,11 @@
 #pragma once
 
-#include "failure/work_pool.hpp"
 #include "model/analysis_case.hpp"
+#include "model/progressive.hpp"
 #include "model/stiffness.hpp"
 #include "model/study.hpp"
-#include "model/progressive.hpp"
 #include "model/study_results.hpp"
+#include "parallel/work_pool.hpp"
 
 #include <vector>
 
@@ -18,7 +18,8 @@ namespace velmora::failure {
 // residual stresses and each criterion's terms are formed once; the load cases
 // are shared out over the pool's threads, and each case's stresses and factors
 // are those of first_ply_failure on the same loads taken as unit loads, to the
-// bit. Nothing is allocated per load case.
+// bit. Nothing is allocated per load case. `progress`, when given, is told how
+// many load cases are done.
 //
 // A progressive load case is also followed to the last ply
 // (progressive_failure, with `settings`) under each criterion; its events are
@@ -32,15 +33,18 @@ model::LoadCaseOutcomes load_case_outcomes(const model::AnalysisCase& analysis,
                                            const model::LaminateStiffness& stiffness,
                                            const std::vector<model::LoadCase>& load_cases,
                                            const std::vector<model::FailureCriterion>& criteria,
-                                           const model::ProgressiveSettings& settings, WorkPool& pool);
+                                           const model::ProgressiveSettings& settings, parallel::WorkPool& pool,
+                                           parallel::Progress* progress = nullptr);
 
 // The first-ply and last-ply envelopes of the laminate in the plane of
 // `request.resultants` by `request.criterion`: `request.directions` load
 // directions evenly round the plane, each followed to the last ply, shared out
-// over the pool's threads.
+// over the pool's threads. `progress`, when given, is told how many directions
+// are done.
 std::vector<model::LastPlyEnvelopePoint> last_ply_envelope(const model::AnalysisCase& analysis,
                                                            const model::LastPlyEnvelopeRequest& request,
                                                            const model::ProgressiveSettings& settings,
-                                                           WorkPool& pool);
+                                                           parallel::WorkPool& pool,
+                                                           parallel::Progress* progress = nullptr);
 
 }  // namespace velmora::failure

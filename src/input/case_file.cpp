@@ -465,8 +465,10 @@ model::LastPlyEnvelopeRequest read_last_ply_envelope(const Source& source, const
         request.criterion = read_criterion(source, *criterion, table.name_of("criterion"), table);
     if (const toml::node* directions = table.node("directions")) {
         const auto* count = directions->as_integer();
-        if (!count || count->get() < 5 || count->get() > 100001)
-            source.fail(*directions, table.name_of("directions"), "must be a whole number from 5 to 100001");
+        if (!count || count->get() < model::MIN_ENVELOPE_DIRECTIONS || count->get() > model::MAX_ENVELOPE_DIRECTIONS)
+            source.fail(*directions, table.name_of("directions"),
+                        "must be a whole number from " + std::to_string(model::MIN_ENVELOPE_DIRECTIONS) + " to " +
+                            std::to_string(model::MAX_ENVELOPE_DIRECTIONS) + " (a direction every tenth of a degree)");
         request.directions = static_cast<int>(count->get());
     }
     return request;

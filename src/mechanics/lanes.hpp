@@ -8,8 +8,10 @@
 // widest the processor has is chosen when the program starts. Vector lanes
 // carry out the very IEEE operations of the plain loop, in the same order and
 // with the same rounding (no contraction into fused multiply-adds), so the
-// choice never changes a digit, only the speed.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+// choice never changes a digit, only the speed. Builds with a sanitizer keep
+// the plain function: the choice is made before the sanitizer's runtime starts.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && \
+    !defined(__SANITIZE_THREAD__)
 #define VELMORA_LANE_KERNEL __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #else
 #define VELMORA_LANE_KERNEL

@@ -55,6 +55,11 @@ struct LoadCase {
 // round the plane, the first and the last one both along the first
 // resultant's positive half-axis.
 inline constexpr int DEFAULT_ENVELOPE_DIRECTIONS = 361;
+// At most a direction every tenth of a degree: each is a whole sequence to
+// the last ply, so the directions bound the run's length (on a laminate of
+// 400 plies of different angles, tens of minutes of processor time).
+inline constexpr int MIN_ENVELOPE_DIRECTIONS = 5;
+inline constexpr int MAX_ENVELOPE_DIRECTIONS = 3601;
 struct LastPlyEnvelopeRequest {
     ResultantPair resultants;
     FailureCriterion criterion = FailureCriterion::tsai_wu;

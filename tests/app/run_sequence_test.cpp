@@ -167,6 +167,21 @@ TEST(RunSequence, NormalEndingsPauseWithStatusZero) {
     }
 }
 
+// Threads start only when an analysis has work to share: mode 1 starts none,
+// mode 2 shares its envelope's directions.
+TEST(RunSequence, OnlyAnEnvelopeStartsThePoolsThreads) {
+    for (const int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        velmora::parallel::WorkPool pool(2);
+        std::istringstream in(mode == 1 ? mode1_input(NO_CHANGE) : mode2_input(NO_CHANGE));
+        std::ostringstream out, err;
+        velmora::text::Console console{in, out, err};
+        EXPECT_EQ(velmora::app::run_program(console, make_scratch_folder("run-threads-" + std::to_string(mode)), pool),
+                  0);
+        EXPECT_EQ(pool.started(), mode == 2);
+    }
+}
+
 // The real program, run twice in one folder: after a residual failure in
 // mode 1 the folder holds that run's "Answer.json" and no "Answer.txt" of the
 // run before, so no reader can take the two for one run.

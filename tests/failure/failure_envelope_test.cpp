@@ -403,13 +403,13 @@ TEST(FailureEnvelope, ThreadsChangeNoPointAndNoCause) {
         analysis.envelope = {1, 4};
         cases.emplace_back("walk at the origin", analysis);
     }
-    failure::WorkPool two(2);
-    failure::WorkPool three(3);
+    parallel::WorkPool two(2);
+    parallel::WorkPool three(3);
     for (const auto& [name, analysis] : cases) {
         SCOPED_TRACE(name);
         const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
         const model::EnvelopeResult alone = failure::failure_envelope(analysis, stiffness);
-        for (failure::WorkPool* pool : {&two, &three}) {
+        for (parallel::WorkPool* pool : {&two, &three}) {
             SCOPED_TRACE(pool->threads());
             for (int repeat = 0; repeat < 3; ++repeat) {
                 const model::EnvelopeResult shared = failure::failure_envelope(analysis, stiffness, *pool);

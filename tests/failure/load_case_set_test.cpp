@@ -49,7 +49,7 @@ TEST(LoadCaseSet, EachResultIsFirstPlyFailureOfItsLoadCaseBitForBit) {
     testing::set_environment(analysis, 120.0f, 20.0f, 0.3f);
     const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
     const std::vector<LoadCase> cases = random_load_cases(300, 11);
-    failure::WorkPool pool(2);
+    parallel::WorkPool pool(2);
     const std::vector<LoadCaseResult> results = failure::load_case_outcomes(analysis, stiffness, cases, ALL, {}, pool).results;
     ASSERT_EQ(results.size(), cases.size() * ALL.size());
     int failing = 0;
@@ -90,8 +90,8 @@ TEST(LoadCaseSet, ResultsAndTheirOrderDoNotDependOnTheThreads) {
     const AnalysisCase analysis = testing::make_case({0.0f, 45.0f, -45.0f, 90.0f, 90.0f, -45.0f, 45.0f, 0.0f});
     const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
     const std::vector<LoadCase> cases = random_load_cases(5000, 3);
-    failure::WorkPool one(1);
-    failure::WorkPool three(3);
+    parallel::WorkPool one(1);
+    parallel::WorkPool three(3);
     const auto alone = failure::load_case_outcomes(analysis, stiffness, cases, ALL, {}, one).results;
     const auto shared = failure::load_case_outcomes(analysis, stiffness, cases, ALL, {}, three).results;
     ASSERT_EQ(alone.size(), shared.size());
@@ -111,7 +111,7 @@ TEST(LoadCaseSet, ResidualFailureAndNoFailureAreResultsNotErrors) {
     cases[0].name = "tension";
     cases[0].loads[1] = 1000.0f;
     cases[1].name = "nothing";
-    failure::WorkPool pool(2);
+    parallel::WorkPool pool(2);
 
     const auto residual =
         failure::load_case_outcomes(cracked, mechanics::laminate_stiffness(cracked), cases, ALL, {}, pool).results;
@@ -137,7 +137,7 @@ TEST(LoadCaseSet, NamesTheFirstLoadCaseWhoseStressesAreNotFinite) {
     std::vector<LoadCase> cases = random_load_cases(2000, 5);
     cases[1500].loads[4] = 3e38f;
     cases[1700].loads[4] = 3e38f;
-    failure::WorkPool pool(2);
+    parallel::WorkPool pool(2);
     try {
         static_cast<void>(
             failure::load_case_outcomes(analysis, mechanics::laminate_stiffness(analysis), cases, ALL, {}, pool));

@@ -184,6 +184,31 @@ TEST(CaseFile, ReadsProgressiveSettingsAndTheLastPlyEnvelope) {
     EXPECT_FALSE(defaults.last_ply_envelope);
 }
 
+// Each direction of a last-ply envelope is a whole sequence to the last ply:
+// their number is bounded, and a number out of bounds is named where it
+// stands.
+TEST(CaseFile, TheDirectionsOfAnEnvelopeAreBounded) {
+    const auto envelope = [](const std::string& directions) {
+        return with("[environment]", "[last_ply_envelope]\nresultants = [\"Nxx\", \"Nyy\"]\ndirections = " +
+                                         directions + "\n[environment]");
+    };
+    EXPECT_EQ(parse(envelope("5")).last_ply_envelope->directions, 5);
+    EXPECT_EQ(parse(envelope("3601")).last_ply_envelope->directions, 3601);
+    for (const std::string bad : {"4", "3602", "100001", "-1", "361.0", "\"361\""}) {
+        SCOPED_TRACE(bad);
+        try {
+            parse(envelope(bad));
+            ADD_FAILURE() << "accepted";
+        } catch (const CaseFileError& error) {
+            const std::string message = error.what();
+            EXPECT_EQ(message.rfind("case.toml:", 0), 0u) << message;
+            EXPECT_NE(message.find(":14: last_ply_envelope.directions: must be a whole number from 5 to 3601"),
+                      std::string::npos)
+                << message;
+        }
+    }
+}
+
 TEST(CaseFile, ReadsLoadCasesFromTheTableItNamesBesideTheInlineOnes) {
     const auto folder = velmora::testing::make_scratch_folder("case-file-table");
     velmora::testing::write_file(folder / "loads.csv", "name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy\nrow1,1,2,3,4,5,6\n");
