@@ -153,7 +153,7 @@ TEST(LoadCaseSet, NamesTheFirstLoadCaseWhoseStressesAreNotFinite) {
 TEST(LoadCaseSet, NamesTheFirstLoadCaseThatFailsOnlyBeyondSinglePrecision) {
     const AnalysisCase analysis = testing::make_case({0.0f, 90.0f, 90.0f, 0.0f});
     const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
-    failure::WorkPool pool(2);
+    parallel::WorkPool pool(2);
     const auto outcomes = [&](float load, float ultimate_factor) {
         std::vector<LoadCase> cases = random_load_cases(600, 3);
         cases[400].name = "small";
