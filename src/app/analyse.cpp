@@ -15,6 +15,7 @@
 #include "files/folder_lock.hpp"
 #include "report/study_files.hpp"
 #include "report/study_report.hpp"
+#include "unicode/printable.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -62,12 +63,17 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
             if (std::find(request.criteria.begin(), request.criteria.end(), row.criterion) != request.criteria.end())
                 study.criteria.push_back(row.criterion);
     }
+    try {
+        input::require_study_size(study, request.case_file.string());
+    } catch (const input::CaseFileError& error) {
+        return report_error(err, "velmora", error);
+    }
 
     const fs::path& folder = request.output_folder;
     std::error_code status_error;
     if (!fs::is_directory(folder, status_error)) {
-        err << PREFIX << (fs::exists(folder, status_error) ? "not a folder: " : "no such folder: ") << folder.string()
-            << '\n';
+        err << PREFIX << (fs::exists(folder, status_error) ? "not a folder: " : "no such folder: ")
+            << unicode::printable(folder.string()) << '\n';
         return 2;
     }
     // One run at a time in an output folder, until its last result is in
@@ -86,11 +92,11 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
     }
     if (const auto clash = report::first_input_clash(outputs, {request.case_file, study.load_case_file})) {
         if (clash->removed)
-            err << PREFIX << "the input " << clash->input.string() << " is the earlier result "
-                << clash->output.string() << ", which this run removes";
+            err << PREFIX << "the input " << unicode::printable(clash->input.string()) << " is the earlier result "
+                << unicode::printable(clash->output.string()) << ", which this run removes";
         else
-            err << PREFIX << "the result file " << clash->output.string() << " would replace the input "
-                << clash->input.string();
+            err << PREFIX << "the result file " << unicode::printable(clash->output.string())
+                << " would replace the input " << unicode::printable(clash->input.string());
         err << "; choose another output folder with -o\n";
         return 2;
     }
@@ -118,7 +124,7 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
                                                              study.progressive, pool, &directions);
         } catch (const model::Error& error) {
             progress.clear();
-            err << PREFIX << "laminate " << laminate.name << ": " << error.what() << '\n';
+            err << PREFIX << unicode::printable("laminate " + laminate.name + ": " + error.what()) << '\n';
             return exit_status(error.kind());
         }
     }
@@ -136,12 +142,12 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
     report::write_study_summary(out, contents);
     out << "\nresults:";
     for (std::size_t i = 0; i < outputs.tables.size(); ++i)
-        out << (i == 0 ? " " : ", ") << outputs.tables[i].path.string();
+        out << (i == 0 ? " " : ", ") << unicode::printable(outputs.tables[i].path.string());
     out << '\n';
     const std::size_t pictures = outputs.pictures.size();
     if (pictures != 0)
         out << "pictures: " << pictures << (pictures == 1 ? " picture in " : " pictures in ")
-            << outputs.picture_folder.string() << '\n';
+            << unicode::printable(outputs.picture_folder.string()) << '\n';
     out.flush();
     if (!out) {
         err << PREFIX << "standard output could not be written; what the console shows is incomplete\n";

@@ -48,6 +48,10 @@ std::optional<CoefficientFault> coefficient_fault(const StrengthCoefficients& k)
     };
     for (const auto& check : checks)
         if (check.problem) return CoefficientFault{check.coefficient, *check.problem};
+    const double u = k.f1 / std::sqrt(k.f11);
+    const double v = k.f2 / std::sqrt(k.f22);
+    if (u * u + u * v + v * v > MAX_LINEAR_WEIGHT)
+        return CoefficientFault{std::fabs(u) >= std::fabs(v) ? Coefficient::f1 : Coefficient::f2, Problem::unresolved};
     return std::nullopt;
 }
 
@@ -61,6 +65,15 @@ std::string describe(const CoefficientFault& fault, std::string_view material, s
     case Coefficient::f66: name = "F66"; break;
     case Coefficient::f12: name = "F12"; break;
     }
+    if (fault.problem == Problem::unresolved)
+        return std::string("the strengths of ")
+            .append(material)
+            .append(" are too unequal for the ")
+            .append(criterion)
+            .append(" criterion to resolve its factors (")
+            .append(name)
+            .append(" outweighs the quadratic terms: a compressive and a tensile strength about 5e8 times apart or "
+                    "more)");
     const char* what = fault.problem == Problem::underflow ? "underflows" : "overflows";
     return std::string("the strengths of ")
         .append(material)

@@ -2,6 +2,7 @@
 
 #include "model/version.hpp"
 #include "report/study_words.hpp"
+#include "unicode/printable.hpp"
 
 #include <algorithm>
 #include <array>
@@ -77,7 +78,7 @@ void write_first_ply_table(std::ostream& out, const model::Study& study, const L
         };
         if (const std::optional<std::size_t> g = governing_among(results.size(), c, criteria, margin)) {
             const LoadCaseResult& r = results[*g];
-            row[1] = study.load_cases[*g / criteria].name;
+            row[1] = unicode::printable(study.load_cases[*g / criteria].name);
             row[2] = short_real(r.reserve_factor);
             row[3] = short_real(r.margin);
             row[4] = std::to_string(r.ply);
@@ -111,7 +112,7 @@ void write_last_ply_table(std::ostream& out, const model::Study& study, const La
         const std::optional<std::size_t> g = governing_among(results.size(), c, criteria, margin);
         if (!g) continue;
         const model::ProgressiveSummary& s = sequences[*g];
-        rows.push_back({std::string(criterion_title(study.criteria[c])), study.load_cases[*g / criteria].name,
+        rows.push_back({std::string(criterion_title(study.criteria[c])), unicode::printable(study.load_cases[*g / criteria].name),
                         short_real(results[*g].reserve_factor), short_real(s.first_fibre_factor),
                         short_real(s.last_ply_factor), short_real(*margin(*g)), std::to_string(s.event_count)});
     }
@@ -134,7 +135,7 @@ bool any_progressive(const model::Study& study) {
 void write_study_summary(std::ostream& out, const StudyReport& report) {
     const model::Study& study = report.study;
     const std::size_t criteria = study.criteria.size();
-    out << "VELMORA " << model::PROGRAM_VERSION << ": " << report.case_file << ": " << study.laminates.size()
+    out << "VELMORA " << model::PROGRAM_VERSION << ": " << unicode::printable(report.case_file) << ": " << study.laminates.size()
         << (study.laminates.size() == 1 ? " laminate, " : " laminates, ") << study.load_cases.size()
         << (study.load_cases.size() == 1 ? " load case, " : " load cases, ") << criteria
         << (criteria == 1 ? " criterion\n" : " criteria\n");
@@ -142,14 +143,15 @@ void write_study_summary(std::ostream& out, const StudyReport& report) {
         const model::StudyLaminate& laminate = study.laminates[l];
         const LaminateStudyResult& result = report.laminates[l];
         const std::vector<LoadCaseResult>& results = result.cases.results;
-        out << "\nlaminate " << laminate.name;
-        if (!laminate.notation.empty()) out << ' ' << laminate.notation;
+        out << "\nlaminate " << unicode::printable(laminate.name);
+        if (!laminate.notation.empty()) out << ' ' << unicode::printable(laminate.notation);
         out << ": " << laminate.plies.size() << (laminate.plies.size() == 1 ? " ply" : " plies") << ", thickness "
             << short_real(result.analysis.layup.total_thickness) << '\n';
         write_first_ply_table(out, study, result);
         if (result.governing) {
             const LoadCaseResult& r = results[*result.governing];
-            out << "  governing: load case \"" << study.load_cases[*result.governing / criteria].name << "\" under "
+            out << "  governing: load case \"" << unicode::printable(study.load_cases[*result.governing / criteria].name)
+                << "\" under "
                 << criterion_title(study.criteria[*result.governing % criteria]) << ", MS " << short_real(r.margin)
                 << '\n';
         }

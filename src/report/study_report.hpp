@@ -39,6 +39,7 @@ bool any_progressive(const model::Study& study);
 // laminate's governing case and how many results the residual stresses alone
 // fail or no load fails; for load cases followed to the last ply, each
 // criterion's case of the lowest last-ply margin with its three factors.
+// Names and the case file's name are printed as unicode::printable gives them.
 void write_study_summary(std::ostream& out, const StudyReport& report);
 
 // One row per laminate, load case and criterion (comma-separated values,

@@ -29,19 +29,7 @@ using testing::make_scratch_folder;
 using testing::read_file;
 using testing::write_file;
 
-// Runs `velmora ARGUMENTS` in `folder`, standard input empty.
-testing::ProgramRun run_in(const fs::path& folder, const std::string& arguments) {
-    const std::string command = "cd '" + folder.string() + "' && '" VELMORA_EXECUTABLE "' " + arguments +
-                                " </dev/null >stdout.txt 2>stderr.txt";
-    const int status = std::system(command.c_str());
-    testing::ProgramRun run;
-    run.out = read_file(folder / "stdout.txt");
-    run.err = read_file(folder / "stderr.txt");
-    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    fs::remove(folder / "stdout.txt");
-    fs::remove(folder / "stderr.txt");
-    return run;
-}
+using testing::run_in;
 
 // A material as its properties are typed: the same decimal texts go into the
 // dialogue's data files and into the case file.

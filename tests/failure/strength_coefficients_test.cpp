@@ -1,6 +1,7 @@
 #include "criteria/criteria_table.hpp"
 #include "criteria/strength_coefficients.hpp"
 
+#include "criteria/tsai_wu.hpp"
 #include "failure/first_ply_failure.hpp"
 #include "mechanics/stiffness_pipeline.hpp"
 #include "model/error.hpp"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -111,6 +114,88 @@ TEST(TsaiWuStrengths, NamesTheFirstCoefficientSinglePrecisionCannotHold) {
     EXPECT_EQ(criteria::describe(fault(Coefficient::f66, Problem::overflow), "material 2", "Tsai-Wu"),
               "the strengths of material 2 are outside the range the Tsai-Wu coefficients can hold "
               "(F66 overflows single precision)");
+}
+
+// The kernel's factor of one face without residual stresses under the
+// mechanical stresses (s11, s22, s12), and the same root of the stored
+// coefficients' quadratic formed in extended precision in the form that
+// does not cancel, 2c / (-b - sqrt(b^2 - 4ac)): their distance in units of
+// the last place of single precision.
+double units_off(const Strengths& strengths, double s11, double s22, double s12) {
+    const criteria::TsaiWu::MaterialTerms k = criteria::TsaiWu::coefficients(strengths);
+    const auto terms = std::make_unique<criteria::TsaiWu::Terms>();
+    criteria::TsaiWu::prepare(*terms, 0, 0, k, model::Triple{});
+    const float factor = criteria::TsaiWu::face<criteria::Pass::every>(*terms, 0, 0, s11, s22, s12).result.factor;
+    using Long = long double;
+    const Long a = Long(k.f11) * s11 * s11 + Long(k.f22) * s22 * s22 + Long(k.f66) * s12 * s12 +
+                   2.0L * Long(k.f12) * s11 * s22;
+    const Long b = Long(k.f1) * s11 + Long(k.f2) * s22;
+    const Long root = b > 0 ? 2.0L / (b + std::sqrt(b * b + 4.0L * a)) : (-b + std::sqrt(b * b + 4.0L * a)) / (2.0L * a);
+    const auto exact = static_cast<float>(root);
+    const float unit = std::nextafter(exact, std::numeric_limits<float>::infinity()) - exact;
+    return std::fabs(static_cast<double>(factor) - static_cast<double>(exact)) / static_cast<double>(unit);
+}
+
+// The largest distance over stress directions in the plane of s11 and s22.
+double worst_units_off(const Strengths& strengths) {
+    double worst = 0.0;
+    for (int i = 0; i < 720; ++i) {
+        const double angle = 2.0 * 3.14159265358979 * i / 720.0;
+        // The transverse strengths are far below the fibre's: weigh the
+        // directions alike.
+        const double s11 = std::cos(angle) / static_cast<double>(strengths.sig11_plus);
+        const double s22 = std::sin(angle) / static_cast<double>(strengths.sig22_plus);
+        worst = std::max(worst, units_off(strengths, s11, s22, 0.0));
+    }
+    return worst;
+}
+
+// A tensile strength far below the compressive one (or the other way) makes
+// the linear terms outweigh the quadratic ones, and the root cancels. Up to
+// the bound, 3G = u^2 + uv + v^2 <= 2^29, the factor is within a unit of the
+// last place of single precision of the root of the stored coefficients, as
+// for any sound material; beyond it, it loses one more digit per tenfold
+// ratio, and the material is refused, fibre and transverse strengths alike.
+TEST(TsaiWuStrengths, RatiosTheFactorsCannotResolveAreRefusedFromTheBound) {
+    constexpr double BOUND = criteria::MAX_LINEAR_WEIGHT;  // 2^29
+    const auto fibre = [](double ratio) {
+        return Strengths{static_cast<float>(1500e6 / ratio), 1500e6f, 40e6f, 40e6f, 68e6f};
+    };
+    const auto transverse = [](double ratio) {
+        return Strengths{1500e6f, 1500e6f, 246e6f, static_cast<float>(246e6 * ratio), 68e6f};
+    };
+    // 3G = u^2 is the ratio less 2, very nearly.
+    for (const double ratio : {1.0, 1e3, 1e6, 1e8, 0.99 * BOUND}) {
+        SCOPED_TRACE(ratio);
+        EXPECT_EQ(tsai_wu_fault(fibre(ratio)), std::nullopt);
+        EXPECT_EQ(tsai_wu_fault(transverse(ratio)), std::nullopt);
+        EXPECT_LE(worst_units_off(fibre(ratio)), 1.0);
+        EXPECT_LE(worst_units_off(transverse(ratio)), 1.0);
+    }
+    for (const double ratio : {1.01 * BOUND, 1e10, 1e12, 1.5e17}) {
+        SCOPED_TRACE(ratio);
+        EXPECT_EQ(tsai_wu_fault(fibre(ratio)), (CoefficientFault{Coefficient::f1, Problem::unresolved}));
+        EXPECT_EQ(tsai_wu_fault(transverse(ratio)),
+                  (CoefficientFault{Coefficient::f2, Problem::unresolved}));
+    }
+    // What the bound keeps out: many units off at 1e10; the third digit
+    // wrong at Xt = 1e-5; nothing left at Xt = 1e-8, a factor of 0.
+    EXPECT_GE(worst_units_off(fibre(1e10)), 8.0);
+    const Strengths one_percent{1e-5f, 1.5e9f, 40e6f, 246e6f, 68e6f};
+    const criteria::TsaiWu::MaterialTerms k = criteria::TsaiWu::coefficients(one_percent);
+    const auto terms = std::make_unique<criteria::TsaiWu::Terms>();
+    criteria::TsaiWu::prepare(*terms, 0, 0, k, model::Triple{});
+    const float factor = criteria::TsaiWu::face<criteria::Pass::every>(*terms, 0, 0, 1.0, 0.0, 0.0).result.factor;
+    EXPECT_GT(std::fabs(factor / 1e-5f - 1.0f), 1e-3f);
+    criteria::TsaiWu::prepare(*terms, 0, 0, criteria::TsaiWu::coefficients({1e-8f, 1.5e9f, 40e6f, 246e6f, 68e6f}),
+                              model::Triple{});
+    EXPECT_EQ(criteria::TsaiWu::face<criteria::Pass::every>(*terms, 0, 0, 1.0, 0.0, 0.0).result.factor, 0.0f);
+    EXPECT_EQ(tsai_wu_fault(one_percent), (CoefficientFault{Coefficient::f1, Problem::unresolved}));
+    // Linear terms of opposite signs weigh less together: u = -v gives 3G = u^2.
+    EXPECT_EQ(tsai_wu_fault({1.0f, 4e8f, 4e8f, 1.0f, 1.0f}), std::nullopt);
+    EXPECT_EQ(criteria::describe(CoefficientFault{Coefficient::f1, Problem::unresolved}, "material \"brittle\"", "Tsai-Wu"),
+              "the strengths of material \"brittle\" are too unequal for the Tsai-Wu criterion to resolve its factors "
+              "(F1 outweighs the quadratic terms: a compressive and a tensile strength about 5e8 times apart or more)");
 }
 
 // Only the materials the plies use are checked, each named as the caller
