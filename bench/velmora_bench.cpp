@@ -38,6 +38,7 @@
 
 #include "app/analyse.hpp"
 #include "app/run_sequence.hpp"
+#include "criteria/criteria_table.hpp"
 #include "failure/load_case_set.hpp"
 #include "failure/progressive.hpp"
 #include "failure/criteria_at_unit_loads.hpp"
@@ -216,9 +217,7 @@ BENCHMARK(stiffness_pipeline);
 
 // Mode 1's way: a whole laminate response (both axis systems at every face)
 // and the criterion on it.
-void response_and_criterion(benchmark::State& state) {
-    const model::AnalysisCase analysis =
-        quasi_isotropic(static_cast<int>(state.range(0)), model::FailureCriterion::tsai_wu);
+void time_response_and_criterion(benchmark::State& state, const model::AnalysisCase& analysis) {
     const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
     const model::LaminateResponse residual = mechanics::laminate_response(
         analysis.layup, stiffness, {}, mechanics::hygrothermal_loading(analysis.environment, stiffness));
@@ -227,13 +226,30 @@ void response_and_criterion(benchmark::State& state) {
         const model::LaminateResponse response = mechanics::laminate_response(
             analysis.layup, stiffness, analysis.unit_loads, mechanics::NO_HYGROTHERMAL_LOADING);
         const model::CriterionResult result = failure::evaluate_criterion(
-            analysis.criterion, {analysis.layup, analysis.strengths, response.stresses_12, residual.stresses_12});
+            analysis.criterion,
+            {analysis.layup, analysis.material_tables(), response.stresses_12, residual.stresses_12});
         benchmark::DoNotOptimize(result);
     }
     allocations.report(state);
+}
+
+// Tsai-Wu by the number of plies.
+void response_and_criterion(benchmark::State& state) {
+    time_response_and_criterion(state,
+                                quasi_isotropic(static_cast<int>(state.range(0)), model::FailureCriterion::tsai_wu));
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(response_and_criterion)->Arg(4)->Arg(15)->Arg(30)->Arg(60)->Complexity(benchmark::oN);
+
+// 60 plies under each criterion of the table, by its number: every
+// criterion's time beside Tsai-Wu's (3).
+void response_and_each_criterion(benchmark::State& state) {
+    time_response_and_criterion(state, quasi_isotropic(model::MAX_PLIES, criterion_of(state)));
+}
+BENCHMARK(response_and_each_criterion)
+    ->Name("response_and_criterion/60_plies")
+    ->ArgName("criterion")
+    ->DenseRange(1, criteria::CRITERION_COUNT);
 
 // The envelope's way: a whole envelope divided by its 2005 direction runs.
 void envelope_direction(benchmark::State& state) {
@@ -280,7 +296,8 @@ void envelopes_of_every_criterion(benchmark::State& state) {
     const model::EnvelopeResult chosen = failure::failure_envelope(analysis, stiffness, pool);
     const AllocationCount allocations;
     for (auto _ : state) {
-        const auto envelopes = failure::envelopes_of_every_criterion(analysis, stiffness, chosen, pool);
+        const auto envelopes =
+            failure::envelopes_of_criteria(analysis, stiffness, chosen, model::DIALOGUE_CRITERIA, pool);
         benchmark::DoNotOptimize(envelopes);
     }
     allocations.report(state);
@@ -334,8 +351,8 @@ struct ThreeEnvelopes {
     failure::CriteriaEnvelopes envelopes;
     ThreeEnvelopes() {
         const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
-        envelopes = failure::envelopes_of_every_criterion(analysis, stiffness,
-                                                          failure::failure_envelope(analysis, stiffness));
+        envelopes = failure::envelopes_of_criteria(analysis, stiffness, failure::failure_envelope(analysis, stiffness),
+                                                   model::DIALOGUE_CRITERIA);
     }
 };
 
@@ -542,13 +559,19 @@ std::vector<model::LoadCase> many_load_cases(std::size_t count) {
     return cases;
 }
 
+// The criteria of the load-case analysis: the default set (range 1 = 3) or
+// every criterion of the table.
+std::vector<model::FailureCriterion> analysed_criteria(std::int64_t count) {
+    std::vector<model::FailureCriterion> chosen;
+    for (int c = 1; c <= static_cast<int>(count); ++c) chosen.push_back(model::FailureCriterion{c});
+    return chosen;
+}
+
 void load_case_analysis(benchmark::State& state) {
     const model::AnalysisCase analysis = quasi_isotropic(model::MAX_PLIES, model::FailureCriterion::tsai_wu);
     const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
     const std::vector<model::LoadCase> cases = many_load_cases(static_cast<std::size_t>(state.range(0)));
-    const std::vector<model::FailureCriterion> criteria = {model::FailureCriterion::maximum_stress,
-                                                           model::FailureCriterion::tsai_hill,
-                                                           model::FailureCriterion::tsai_wu};
+    const std::vector<model::FailureCriterion> criteria = analysed_criteria(state.range(1));
     parallel::WorkPool& pool = work_pool();
     const AllocationCount allocations;
     for (auto _ : state) {
@@ -558,7 +581,13 @@ void load_case_analysis(benchmark::State& state) {
     }
     allocations.report(state);
 }
-BENCHMARK(load_case_analysis)->Name("load_cases")->ArgName("count")->Arg(100000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(load_case_analysis)
+    ->Name("load_cases")
+    ->ArgNames({"count", "criteria"})
+    ->Args({100000, 3})
+    ->Args({100000, criteria::CRITERION_COUNT})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // A case file of the 60-ply laminate whose load cases come from a table
 // beside it, in a scratch folder.

@@ -12,6 +12,7 @@
 #include "report/result_document.hpp"
 #include "text/console.hpp"
 #include "text/free_form.hpp"
+#include "unicode/characters.hpp"
 
 #include <algorithm>
 #include <array>
@@ -500,13 +501,20 @@ int whole_program(const std::uint8_t* data, std::size_t size) {
 
 namespace {
 
+// Names are UTF-8 text, as every result file holds them.
+void check_name(const std::string& name, std::string_view what) {
+    if (unicode::first_ill_formed(name) != std::string_view::npos)
+        throw Finding(std::string(what) + " was read with a name that is not UTF-8 text");
+}
+
 void check_load_cases(const std::vector<model::LoadCase>& cases) {
     for (const model::LoadCase& load_case : cases) {
         if (load_case.name.empty()) throw Finding("a load case was read without a name");
+        check_name(load_case.name, "a load case");
         for (const float load : load_case.loads)
             if (!std::isfinite(load)) throw Finding("load case " + load_case.name + " holds a load that is not finite");
-        if (!(load_case.ultimate_factor > 0.0f) || !std::isfinite(load_case.ultimate_factor))
-            throw Finding("load case " + load_case.name + " holds an ultimate factor that is not positive and finite");
+        if (!input::ultimate_factor_in_range(load_case.ultimate_factor))
+            throw Finding("load case " + load_case.name + " holds an ultimate factor out of range");
     }
 }
 
@@ -524,12 +532,24 @@ void check_study(const model::Study& study) {
     for (const model::StudyLaminate& laminate : study.laminates) {
         if (laminate.plies.empty() || laminate.plies.size() > static_cast<std::size_t>(model::PLY_CAPACITY))
             throw Finding("laminate " + laminate.name + " has a ply count out of range");
-        for (const model::StudyPly& ply : laminate.plies)
+        for (const model::StudyPly& ply : laminate.plies) {
             if (ply.material < 0 || static_cast<std::size_t>(ply.material) >= study.materials.size() ||
                 !std::isfinite(ply.angle_degrees))
                 throw Finding("laminate " + laminate.name + " holds a ply that names no material or no angle");
+            // Every angle is turned into (-90, 90] as it is read, never -0.
+            const float angle = ply.angle_degrees;
+            if (!(angle > -90.0f && angle <= 90.0f) || (angle == 0.0f && std::signbit(angle)))
+                throw Finding("laminate " + laminate.name + " holds a ply angle outside (-90, 90]");
+        }
     }
     check_load_cases(study.load_cases);
+    if (!input::ultimate_factor_in_range(study.ultimate_factor))
+        throw Finding("the study's ultimate factor is out of range");
+    if (study.load_case_file.find('\0') != std::string::npos)
+        throw Finding("a load-case table was read from a path holding NUL");
+    std::set<std::string_view> names;
+    for (const model::LoadCase& load_case : study.load_cases)
+        if (!names.insert(load_case.name).second) throw Finding("two load cases of one name were read");
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include "app/errors.hpp"
 #include "app/progress_line.hpp"
+#include "failure/criteria_envelopes.hpp"
 #include "failure/load_case_set.hpp"
-#include "failure/tsai_wu_strengths.hpp"
 #include "input/case_file.hpp"
 #include "input/case_file_error.hpp"
 #include "criteria/criteria_table.hpp"
@@ -15,12 +15,15 @@
 #include "files/folder_lock.hpp"
 #include "report/study_files.hpp"
 #include "report/study_report.hpp"
+#include "unicode/printable.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <utility>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace velmora::app {
 
@@ -30,16 +33,20 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view PREFIX = "velmora: ";
 
-// A Tsai-Wu analysis of the laminate needs strengths its single-precision
-// coefficients can hold, as in the dialogue.
-void require_tsai_wu_strengths(const model::Study& study, const model::AnalysisCase& analysis) {
-    const bool tsai_wu = std::find(study.criteria.begin(), study.criteria.end(), model::FailureCriterion::tsai_wu) !=
-                             study.criteria.end() ||
-                         (study.last_ply_envelope && study.last_ply_envelope->criterion == model::FailureCriterion::tsai_wu);
-    if (!tsai_wu) return;
-    if (const auto fault = failure::first_tsai_wu_strength_fault(analysis.layup, analysis.strengths))
-        throw model::UnanalysableCase(failure::describe(
-            *fault, "material \"" + study.materials[static_cast<std::size_t>(fault->material - 1)].name + "\""));
+// Every criterion the study analyses the laminate by must be able to judge
+// its plies' materials (Tsai-Wu needs strengths its single-precision
+// coefficients can hold), as in the dialogue.
+void require_judgeable(const model::Study& study, const model::AnalysisCase& analysis) {
+    std::vector<model::FailureCriterion> used = study.criteria;
+    if (study.last_ply_envelope) used.push_back(study.last_ply_envelope->criterion);
+    std::vector<std::string> names;
+    for (const model::NamedMaterial& material : study.materials) names.push_back(material.name);
+    for (const criteria::CriterionRow& row : criteria::CRITERIA) {
+        if (std::find(used.begin(), used.end(), row.criterion) == used.end()) continue;
+        if (std::optional<std::string> fault =
+                criteria::criterion_fault(row.criterion, analysis.layup, analysis.material_tables(), names))
+            throw model::UnanalysableCase(*fault);
+    }
 }
 
 // Load cases analysed and written at a time: a few megabytes of results.
@@ -82,12 +89,17 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
             if (std::find(request.criteria.begin(), request.criteria.end(), row.criterion) != request.criteria.end())
                 study.criteria.push_back(row.criterion);
     }
+    try {
+        input::require_study_size(study, request.case_file.string());
+    } catch (const input::CaseFileError& error) {
+        return report_error(err, "velmora", error);
+    }
 
     const fs::path& folder = request.output_folder;
     std::error_code status_error;
     if (!fs::is_directory(folder, status_error)) {
-        err << PREFIX << (fs::exists(folder, status_error) ? "not a folder: " : "no such folder: ") << folder.string()
-            << '\n';
+        err << PREFIX << (fs::exists(folder, status_error) ? "not a folder: " : "no such folder: ")
+            << unicode::printable(folder.string()) << '\n';
         return 2;
     }
     // One run at a time in an output folder, until its last result is in
@@ -106,11 +118,11 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
     }
     if (const auto clash = report::first_input_clash(outputs, {request.case_file, study.load_case_file})) {
         if (clash->removed)
-            err << PREFIX << "the input " << clash->input.string() << " is the earlier result "
-                << clash->output.string() << ", which this run removes";
+            err << PREFIX << "the input " << unicode::printable(clash->input.string()) << " is the earlier result "
+                << unicode::printable(clash->output.string()) << ", which this run removes";
         else
-            err << PREFIX << "the result file " << clash->output.string() << " would replace the input "
-                << clash->input.string();
+            err << PREFIX << "the result file " << unicode::printable(clash->output.string())
+                << " would replace the input " << unicode::printable(clash->input.string());
         err << "; choose another output folder with -o\n";
         return 2;
     }
@@ -130,7 +142,7 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
                 model::LaminateStudyResult& result = laminates.emplace_back();
                 result.analysis = model::analysis_case_of(study, laminate);
                 result.stiffness = mechanics::laminate_stiffness(result.analysis);
-                require_tsai_wu_strengths(study, result.analysis);
+                require_judgeable(study, result.analysis);
                 result.constants = mechanics::engineering_constants(result.analysis, result.stiffness);
                 result.first_ply.resize(criteria);
                 result.last_ply.resize(criteria);
@@ -145,6 +157,10 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
                     model::tally_results(result, piece, first, study.load_cases, criteria);
                     stream.add(l, piece, first);
                 }
+                if (study.first_ply_envelope)
+                    result.first_ply_envelopes =
+                        failure::envelopes_in_plane(result.analysis, result.stiffness,
+                                                    study.first_ply_envelope->resultants, study.criteria, pool);
                 ProgressLine::Stage directions = progress.stage(laminates.size(), "last-ply envelope directions");
                 if (study.last_ply_envelope)
                     result.envelope = failure::last_ply_envelope(result.analysis, *study.last_ply_envelope,
@@ -162,7 +178,7 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
         report::write_study_files(outputs, contents, analyse);
     } catch (const LaminateFailure& failure) {
         progress.clear();
-        err << PREFIX << "laminate " << failure.laminate << ": " << failure.what() << '\n';
+        err << PREFIX << unicode::printable("laminate " + failure.laminate + ": " + failure.what()) << '\n';
         return exit_status(failure.kind());
     } catch (const model::Error& error) {
         progress.clear();
@@ -173,12 +189,12 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
     report::write_study_summary(out, contents);
     out << "\nresults:";
     for (std::size_t i = 0; i < outputs.tables.size(); ++i)
-        out << (i == 0 ? " " : ", ") << outputs.tables[i].path.string();
+        out << (i == 0 ? " " : ", ") << unicode::printable(outputs.tables[i].path.string());
     out << '\n';
     const std::size_t pictures = outputs.pictures.size();
     if (pictures != 0)
         out << "pictures: " << pictures << (pictures == 1 ? " picture in " : " pictures in ")
-            << outputs.picture_folder.string() << '\n';
+            << unicode::printable(outputs.picture_folder.string()) << '\n';
     out.flush();
     if (!out) {
         err << PREFIX << "standard output could not be written; what the console shows is incomplete\n";

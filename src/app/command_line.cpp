@@ -26,8 +26,9 @@ constexpr const char* DESCRIPTION =
     "'velmora analyse CASE.toml' checks the laminates of a case file against its load cases under\n"
     "every criterion it names, without questions: reserve factors and margins of safety on the\n"
     "console and in CASE.results.csv and CASE.results.json. Load cases followed to the last ply\n"
-    "add CASE.events.csv and load-strain pictures in CASE.pictures/; a last-ply envelope adds\n"
-    "CASE.last-ply-envelope.csv and its pictures there.\n";
+    "add CASE.events.csv and load-strain pictures in CASE.pictures/; the first-ply envelopes of\n"
+    "every criterion add CASE.first-ply-envelopes.csv, a last-ply envelope\n"
+    "CASE.last-ply-envelope.csv, and their pictures there.\n";
 
 constexpr const char* OPTIONS =
     "\n"
@@ -37,9 +38,7 @@ constexpr const char* OPTIONS =
     "  -C, --directory DIR    read and write the data and result files in DIR\n"
     "\n"
     "Options of analyse:\n"
-    "  -o, --output DIR       write the result files in DIR (default: the current folder)\n"
-    "  --criterion NAME       analyse with this criterion only (repeatable): max-stress,\n"
-    "                         tsai-hill or tsai-wu (default: those the case file names, or all)\n";
+    "  -o, --output DIR       write the result files in DIR (default: the current folder)\n";
 
 // The folder named by -C must exist before the dialogue starts: otherwise
 // the failure would only show when the first file is opened.
@@ -53,6 +52,30 @@ std::optional<std::string> folder_problem(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+std::string option_help(std::string_view option, std::string_view text) {
+    constexpr std::size_t COLUMN = 25;
+    constexpr std::size_t WIDTH = 92;
+    std::string help = "  " + std::string(option);
+    help.append(help.size() < COLUMN - 1 ? COLUMN - help.size() : 1, ' ');
+    std::size_t line_start = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t blank = text.find(' ', at);
+        const std::string_view word = text.substr(at, blank == std::string_view::npos ? blank : blank - at);
+        const bool first_word = help.size() - line_start == COLUMN;
+        if (!first_word && help.size() - line_start + 1 + word.size() > WIDTH) {
+            help += '\n';
+            line_start = help.size();
+            help.append(COLUMN, ' ');
+        } else if (!first_word) {
+            help += ' ';
+        }
+        help += word;
+        at = blank == std::string_view::npos ? text.size() : blank + 1;
+    }
+    return help + '\n';
+}
 
 CommandLine parse_command_line(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     CLI::App parser{"", PROGRAM};
@@ -89,7 +112,12 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments, std::o
     }
 
     if (help || analyse_help) {
-        out << USAGE << '\n' << DESCRIPTION << OPTIONS;
+        out << USAGE << '\n'
+            << DESCRIPTION << OPTIONS
+            << option_help("--criterion NAME", "analyse with this criterion only (repeatable): " +
+                                                   criteria::criterion_options() +
+                                                   " (default: those the case file names, or maximum stress, "
+                                                   "Tsai-Hill and Tsai-Wu)");
         return {std::nullopt, 0, std::nullopt};
     }
     if (version) {

@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora::app {
@@ -23,6 +24,11 @@ struct CommandLine {
 // Exit status of a command line that cannot be used: an unknown option, a
 // missing or surplus argument, a folder that does not exist.
 inline constexpr int USAGE_ERROR = 2;
+
+// One option of a help text: "  OPTION" in a column of 25 characters, then
+// `text` in words wrapped within 92 columns, the lines after the first
+// indented to the same column.
+std::string option_help(std::string_view option, std::string_view text);
 
 // Reads the arguments that follow the program name. `--help` and `--version`
 // print to `out`; errors print to `err`, each starting "velmora: ".

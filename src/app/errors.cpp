@@ -1,5 +1,7 @@
 #include "app/errors.hpp"
 
+#include "unicode/printable.hpp"
+
 #include <string>
 #include <system_error>
 
@@ -17,7 +19,7 @@ int exit_status(model::ErrorKind kind) {
 }
 
 int report_error(std::ostream& err, std::string_view program, const model::Error& error) {
-    err << program << ": " << error.what() << '\n';
+    err << program << ": " << unicode::printable(error.what()) << '\n';
     return exit_status(error.kind());
 }
 
@@ -26,7 +28,7 @@ int report_folder_in_use(std::ostream& err, std::string_view program, const std:
     const std::filesystem::path full = std::filesystem::absolute(folder, error);
     std::string name = error ? folder.string() : full.lexically_normal().string();
     if (name.size() > 1 && name.back() == '/') name.pop_back();
-    err << program << ": another run is using the folder " << name << '\n';
+    err << program << ": another run is using the folder " << unicode::printable(name) << '\n';
     return 1;
 }
 

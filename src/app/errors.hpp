@@ -13,7 +13,10 @@ namespace velmora::app {
 int exit_status(model::ErrorKind kind);
 
 // Writes the error as one line on `err`, with the name of the program that
-// met it: "velmora: <message>". Returns the exit status.
+// met it: "velmora: <message>". The names and file names a message quotes
+// may hold any bytes; it is printed as unicode::printable gives it, so that
+// it stays one line and cannot move the terminal's cursor. Returns the exit
+// status.
 int report_error(std::ostream& err, std::string_view program, const model::Error& error);
 
 // Writes the one line of a run that finds its folder locked by another run

@@ -1,5 +1,7 @@
 #include "app/plot_command_line.hpp"
 
+#include "app/command_line.hpp"
+
 #include "criteria/criteria_table.hpp"
 
 #include <CLI/CLI.hpp>
@@ -23,9 +25,9 @@ constexpr const char* OPTIONS =
     "Options:\n"
     "  --label NAME           the legend name of the file that follows (default: the folder\n"
     "                         of an Envelop.csv, or the path as given)\n"
-    "  -o, --output OUT.svg   the picture to write\n"
-    "  --criterion NAME       draw this criterion of every run: max-stress, tsai-hill or\n"
-    "                         tsai-wu (default: each run's chosen criterion)\n"
+    "  -o, --output OUT.svg   the picture to write\n";
+
+constexpr const char* MORE_OPTIONS =
     "  --title TEXT           the heading of the picture\n"
     "  -h, --help             print this text and exit\n"
     "      --version          print the version and exit\n";
@@ -64,7 +66,12 @@ PlotCommandLine parse_plot_command_line(const std::vector<std::string>& argument
         return usage_error(err, error.what());
     }
     if (help) {
-        out << USAGE << '\n' << DESCRIPTION << OPTIONS;
+        out << USAGE << '\n'
+            << DESCRIPTION << OPTIONS
+            << option_help("--criterion NAME", "draw this criterion of every run, which every table must hold: " +
+                                                   criteria::criterion_options() +
+                                                   " (default: each run's chosen criterion)")
+            << MORE_OPTIONS;
         return {std::nullopt, 0};
     }
     if (version) {

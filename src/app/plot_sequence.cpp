@@ -1,6 +1,7 @@
 #include "app/plot_sequence.hpp"
 
 #include "app/errors.hpp"
+#include "criteria/criteria_table.hpp"
 #include "files/input_file.hpp"
 #include "model/error.hpp"
 #include "drawing/svg_figure.hpp"
@@ -43,6 +44,16 @@ std::string plane_of(const model::ResultantPair& resultants) {
            std::string(model::RESULTANT_NAMES[resultants.second]);
 }
 
+// The titles of the criteria a table holds: "Maximum stress, Tsai-Hill and Tsai-Wu".
+std::string criteria_held(const report::EnvelopeTable& table) {
+    std::string words;
+    for (std::size_t c = 0; c < table.criteria.size(); ++c) {
+        if (c > 0) words += c + 1 == table.criteria.size() ? " and " : ", ";
+        words += criteria::row_of(table.criteria[c].criterion).title;
+    }
+    return words;
+}
+
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
     std::error_code error;
     return std::filesystem::equivalent(a, b, error) && !error;
@@ -76,6 +87,10 @@ int run_plot(const PlotRequest& request, std::ostream& err) {
                                    ": envelopes of other resultants cannot share one plot");
                 table = report::oriented(std::move(table), wanted);
             }
+            if (request.criterion && table.of(*request.criterion) == nullptr)
+                throw BadInput(input.path.string() + " holds no envelope of " +
+                               std::string(criteria::row_of(*request.criterion).title) + "; it holds " +
+                               criteria_held(table));
             tables.push_back({label_of(input), std::move(table)});
         }
         const drawing::Figure figure = report::comparison_figure(tables, request.criterion, request.title);

@@ -62,7 +62,8 @@ void run_unit_loads(text::Console& console, const std::filesystem::path& folder,
 }
 
 // Mode 2: the envelope, "Envelop.txt", the table and picture of every
-// criterion ("Envelop.csv", "Envelop.svg"), then the closing lines. When the
+// criterion of the dialogue's menu ("Envelop.csv", "Envelop.svg"), then the
+// closing lines. When the
 // residual stresses alone fail the laminate none of the files is written.
 void run_envelope(text::Console& console, const std::filesystem::path& folder,
                   const model::AnalysisCase& analysis, const model::LaminateStiffness& stiffness,
@@ -80,7 +81,8 @@ void run_envelope(text::Console& console, const std::filesystem::path& folder,
         report::write_envelope_file(out, analysis, envelope);
     });
     const report::EnvelopeTable table = report::envelope_table(
-        analysis.envelope, failure::envelopes_of_every_criterion(analysis, stiffness, envelope, pool));
+        analysis.envelope,
+        failure::envelopes_of_criteria(analysis, stiffness, envelope, model::DIALOGUE_CRITERIA, pool));
     report::write_result_file(folder / report::ENVELOPE_TABLE_FILE_NAME,
                               [&](std::ostream& out) { report::write_envelope_table(out, table); });
     report::write_result_file(folder / report::ENVELOPE_PICTURE_FILE_NAME, [&](std::ostream& out) {

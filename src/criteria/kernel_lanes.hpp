@@ -12,19 +12,23 @@
 namespace velmora::criteria {
 
 // Forms the terms of every face of the layup in `storage`: each material's
-// strength terms once, then each face from them and its residual stresses.
-// The lanes past the layup that a vector pass reads get the first ply's
-// strengths and no residual stress, so that every lane read holds numbers.
+// terms once, from its moduli, strengths and the kernel's parameters, then
+// each face from them and its residual stresses. The lanes past the layup
+// that a vector pass reads get the first ply's material and no residual
+// stress, so that every lane read holds numbers.
 template <typename Kernel>
-void KernelLanes<Kernel>::prepare(void* storage, const model::Layup& layup, const model::StrengthTable& strengths,
+void KernelLanes<Kernel>::prepare(void* storage, const model::Layup& layup, const model::MaterialTables& materials,
                                   const model::FaceStresses& residual_12) {
     auto& terms = *::new (storage) typename Kernel::Terms;
-    model::OneBased<typename Kernel::Strength, model::MATERIAL_CAPACITY> of_material{};
+    model::OneBased<typename Kernel::MaterialTerms, model::MATERIAL_CAPACITY> of_material{};
     model::OneBased<bool, model::MATERIAL_CAPACITY> formed{};
     for (int ply = 1; ply <= layup.ply_count; ++ply) {
         const int m = layup.plies[ply].material;
         if (!formed[m]) {
-            of_material[m] = Kernel::strength_terms(strengths[m]);
+            const ParameterValues values = parameter_values(parameters_of<Kernel>(), materials.elastic[m],
+                                                            materials.strengths[m], materials.parameters[m]);
+            of_material[m] =
+                Kernel::material_terms(PlyMaterial{materials.elastic[m], materials.strengths[m], values.span()});
             formed[m] = true;
         }
         for (int side = 0; side < FACE_SIDES; ++side)

@@ -4,7 +4,7 @@
 
 namespace velmora::criteria {
 
-void MaximumStress::prepare(Terms& t, int side, int k, const Strength& strength, const model::Triple& residual) {
+void MaximumStress::prepare(Terms& t, int side, int k, const MaterialTerms& strength, const model::Triple& residual) {
     t.residual_fails[side][k] = residual[1] > strength.sig11_plus || -strength.sig11_minus > residual[1] ||
                                 residual[2] > strength.sig22_plus || -strength.sig22_minus > residual[2] ||
                                 std::fabs(residual[3]) > strength.sig12;

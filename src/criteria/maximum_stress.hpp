@@ -2,6 +2,7 @@
 
 #include "criteria/face_lanes.hpp"
 #include "criteria/kernel.hpp"
+#include "criteria/component_factors.hpp"
 #include "model/analysis_case.hpp"
 #include "model/face_results.hpp"
 #include "model/vectors.hpp"
@@ -20,8 +21,15 @@ namespace velmora::criteria {
 // the smallest, its component naming the mode: SIG11 fiber, SIG22 matrix,
 // TAU12 shear, of equal factors the first in that order.
 struct MaximumStress {
-    using Strength = model::Strengths;
-    static Strength strength_terms(const model::Strengths& strength) { return strength; }
+    static constexpr model::FailureMode FIBER{1}, MATRIX{2}, SHEAR{3};
+    static constexpr ModeRow MODES[] = {
+        {"fiber", "fiber", model::DamageMode::fibre},
+        {"matrix", "matrix", model::DamageMode::matrix},
+        {"shear", "shear", model::DamageMode::matrix},
+    };
+
+    using MaterialTerms = model::Strengths;
+    static MaterialTerms material_terms(const PlyMaterial& material) { return material.strengths; }
 
     struct Terms {
         alignas(64) double tensile_margin[3][FACE_SIDES][PLY_LANES];      // T - r of SIG11, SIG22, TAU12
@@ -29,45 +37,20 @@ struct MaximumStress {
         alignas(64) std::int32_t residual_fails[FACE_SIDES][PLY_LANES];
     };
 
-    static void prepare(Terms& t, int side, int k, const Strength& strength, const model::Triple& residual);
-
-    // The factor that brings one component to its strength: the margin on the
-    // side the mechanical stress s pushes towards over s; none for s = 0.
-    // Both quotients are formed and one is chosen (a quotient by zero is never
-    // chosen). `s` is a single-precision stress held in double.
-    static float component_factor(double s, double tensile_margin, double compressive_margin) {
-        const double pulled = tensile_margin / s;
-        const double pushed = std::fabs(compressive_margin / s);
-        const double none = model::NO_FAILURE_FACTOR;
-        return static_cast<float>(s > 0.0 ? pulled : (s < 0.0 ? pushed : none));
-    }
+    static void prepare(Terms& t, int side, int k, const MaterialTerms& strength, const model::Triple& residual);
 
     // Every pass settles every face.
     template <Pass>
     static SettledFace face(const Terms& t, int side, int k, double s11, double s22, double s12) {
-        using model::FailureMode;
         const float f1 = component_factor(s11, t.tensile_margin[0][side][k], t.compressive_margin[0][side][k]);
         const float f2 = component_factor(s22, t.tensile_margin[1][side][k], t.compressive_margin[1][side][k]);
         const float f3 = component_factor(s12, t.tensile_margin[2][side][k], t.compressive_margin[2][side][k]);
-        // Only a strictly smaller factor takes over the mode.
-        float factor = model::NO_FAILURE_FACTOR;
-        FailureMode mode = FailureMode::none;
-        if (f1 < factor) {
-            factor = f1;
-            mode = FailureMode::fiber;
-        }
-        if (f2 < factor) {
-            factor = f2;
-            mode = FailureMode::matrix;
-        }
-        if (f3 < factor) {
-            factor = f3;
-            mode = FailureMode::shear;
-        }
+        const ComponentFailure smallest = smallest_component({f1, f2, f3}, {FIBER, MATRIX, SHEAR});
 
         const std::int32_t residual = t.residual_fails[side][k];
-        return {{face_kind(residual, factor < model::NO_FAILURE_FACTOR), residual != 0 ? model::NO_FAILURE_FACTOR : factor,
-                 residual != 0 ? FailureMode::none : mode},
+        return {{face_kind(residual, smallest.factor < model::NO_FAILURE_FACTOR),
+                 residual != 0 ? model::NO_FAILURE_FACTOR : smallest.factor,
+                 residual != 0 ? model::FailureMode::none : smallest.mode},
                 1};
     }
 };

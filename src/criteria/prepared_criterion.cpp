@@ -3,9 +3,9 @@
 namespace velmora::criteria {
 
 PreparedCriterion::PreparedCriterion(model::FailureCriterion criterion, const model::Layup& layup,
-                                     const model::StrengthTable& strengths, const model::FaceStresses& residual_12)
+                                     const model::MaterialTables& materials, const model::FaceStresses& residual_12)
     : row_(&row_of(criterion)), ply_count_(layup.ply_count) {
-    row_->kernel.prepare(terms_, layup, strengths, residual_12);
+    row_->kernel.prepare(terms_, layup, materials, residual_12);
 }
 
 model::CriterionResult PreparedCriterion::judge(const mechanics::FaceStresses12& mechanical, FaceResultLanes& faces,

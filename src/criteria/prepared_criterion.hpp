@@ -14,11 +14,11 @@ namespace velmora::criteria {
 // A criterion ready to judge the faces of a layup under any number of
 // mechanical stress fields (a first-ply failure, the directions of an
 // envelope, a set of load cases) on top of the same residual stresses: its
-// kernel's terms, formed once from the strengths and the residual stresses.
+// kernel's terms, formed once from the materials and the residual stresses.
 class PreparedCriterion {
 public:
     PreparedCriterion(model::FailureCriterion criterion, const model::Layup& layup,
-                      const model::StrengthTable& strengths, const model::FaceStresses& residual_12);
+                      const model::MaterialTables& materials, const model::FaceStresses& residual_12);
     PreparedCriterion(const PreparedCriterion&) = delete;
     PreparedCriterion& operator=(const PreparedCriterion&) = delete;
 

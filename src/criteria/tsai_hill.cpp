@@ -4,8 +4,9 @@
 
 namespace velmora::criteria {
 
-TsaiHill::Strength TsaiHill::strength_terms(const model::Strengths& strength) {
-    Strength terms{};
+TsaiHill::MaterialTerms TsaiHill::material_terms(const PlyMaterial& material) {
+    const model::Strengths& strength = material.strengths;
+    MaterialTerms terms{};
     for (unsigned index = 0; index < SIDES; ++index) {
         const double x = (index & 1u) != 0 ? strength.sig11_minus : strength.sig11_plus;
         const double y = (index & 2u) != 0 ? strength.sig22_minus : strength.sig22_plus;
@@ -14,7 +15,7 @@ TsaiHill::Strength TsaiHill::strength_terms(const model::Strengths& strength) {
     return terms;
 }
 
-void TsaiHill::prepare(Terms& t, int side, int k, const Strength& strength, const model::Triple& residual) {
+void TsaiHill::prepare(Terms& t, int side, int k, const MaterialTerms& strength, const model::Triple& residual) {
     const double r11 = residual[1];
     const double r22 = residual[2];
     const double r12 = residual[3];

@@ -30,10 +30,10 @@ struct TsaiHill {
 
     // The sides, indexed (s11 < 0) + 2 (s22 < 0).
     static constexpr int SIDES = 4;
-    struct Strength {
+    struct MaterialTerms {
         Products side[SIDES];
     };
-    static Strength strength_terms(const model::Strengths& strength);
+    static MaterialTerms material_terms(const PlyMaterial& material);
 
     struct Terms {
         alignas(64) double y2s2[SIDES][PLY_LANES];
@@ -47,7 +47,7 @@ struct TsaiHill {
         alignas(64) FaceValues twice_r12;
     };
 
-    static void prepare(Terms& t, int side, int k, const Strength& strength, const model::Triple& residual);
+    static void prepare(Terms& t, int side, int k, const MaterialTerms& strength, const model::Triple& residual);
 
     template <Pass P>
     static SettledFace face(const Terms& t, int side, int k, double s11, double s22, double s12) {

@@ -6,22 +6,13 @@
 
 namespace velmora::criteria {
 
-TsaiWu::Strength TsaiWu::strength_terms(const model::Strengths& strength) {
-    const double xt = strength.sig11_plus;
-    const double xc = strength.sig11_minus;
-    const double yt = strength.sig22_plus;
-    const double yc = strength.sig22_minus;
-    const double s = strength.sig12;
-    const float f1 = static_cast<float>(1.0 / xt - 1.0 / xc);
-    const float f11 = static_cast<float>(1.0 / (xt * xc));
-    const float f2 = static_cast<float>(1.0 / yt - 1.0 / yc);
-    const float f22 = static_cast<float>(1.0 / (yt * yc));
-    const float f66 = static_cast<float>((1.0 / s) * (1.0 / s));
-    const float f12 = static_cast<float>(-0.5 * std::sqrt(static_cast<double>(f11) * static_cast<double>(f22)));
-    return {f1, f11, f2, f22, f66, f12};
+TsaiWu::MaterialTerms TsaiWu::coefficients(const model::Strengths& strength) {
+    MaterialTerms f = shared_coefficients(strength);
+    f.f12 = static_cast<float>(-0.5 * std::sqrt(f.f11 * f.f22));
+    return f;
 }
 
-void TsaiWu::prepare(Terms& t, int side, int k, const Strength& f, const model::Triple& residual) {
+void TsaiWu::prepare(Terms& t, int side, int k, const MaterialTerms& f, const model::Triple& residual) {
     t.f1[k] = f.f1;
     t.f2[k] = f.f2;
     t.f11[k] = f.f11;

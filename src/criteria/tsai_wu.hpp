@@ -3,9 +3,14 @@
 #include "criteria/face_lanes.hpp"
 #include "criteria/kernel.hpp"
 #include "criteria/quadratic_roots.hpp"
+#include "criteria/strength_coefficients.hpp"
 #include "model/analysis_case.hpp"
 #include "model/face_results.hpp"
 #include "model/vectors.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace velmora::criteria {
 
@@ -19,10 +24,15 @@ namespace velmora::criteria {
 struct TsaiWu {
     // The strength coefficients of a material, each held in single precision;
     // the interaction term comes from the rounded F11 and F22.
-    struct Strength {
-        double f1, f11, f2, f22, f66, f12;
-    };
-    static Strength strength_terms(const model::Strengths& strength);
+    using MaterialTerms = StrengthCoefficients;
+    static MaterialTerms coefficients(const model::Strengths& strength);
+    static MaterialTerms material_terms(const PlyMaterial& material) { return coefficients(material.strengths); }
+
+    // Strengths whose coefficients single precision cannot hold (see
+    // coefficient_fault) cannot be judged.
+    static std::optional<std::string> check(const PlyMaterial& material, std::string_view name) {
+        return coefficient_check(coefficients(material.strengths), name, "Tsai-Wu");
+    }
 
     struct Terms {
         // Per ply, from its material's coefficients.
@@ -41,7 +51,7 @@ struct TsaiWu {
         alignas(64) FaceValues c;
     };
 
-    static void prepare(Terms& t, int side, int k, const Strength& strength, const model::Triple& residual);
+    static void prepare(Terms& t, int side, int k, const MaterialTerms& strength, const model::Triple& residual);
 
     template <Pass P>
     static SettledFace face(const Terms& t, int side, int k, double s11, double s22, double s12) {

@@ -133,7 +133,7 @@ std::string plain_text(const RichText& text) {
 std::string xml_text(std::string_view utf8) {
     std::string out;
     for_each_character(utf8, [&out](const Character& c) {
-        if (!c.drawn) return;
+        if (!drawn(c)) return;
         switch (c.code_point) {
         case U'&': out += "&amp;"; break;
         case U'<': out += "&lt;"; break;

@@ -41,7 +41,7 @@ double advance(char32_t c) {
 double text_width(std::string_view utf8, double size, bool bold) {
     double ems = 0.0;
     for_each_character(utf8, [&ems](const Character& c) {
-        if (c.drawn) ems += advance(c.code_point);
+        if (drawn(c)) ems += advance(c.code_point);
     });
     return ems * size * (bold ? BOLD_WIDENING : 1.0);
 }

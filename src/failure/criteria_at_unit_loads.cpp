@@ -13,7 +13,7 @@ model::LoadVector scaled_loads(float factor, const model::LoadVector& unit_loads
 
 CriteriaAtUnitLoads criteria_at_unit_loads(const model::AnalysisCase& analysis,
                                            const model::FirstPlyResult& first_ply) {
-    const CriterionInput input{analysis.layup, analysis.strengths, first_ply.unit.stresses_12,
+    const CriterionInput input{analysis.layup, analysis.material_tables(), first_ply.unit.stresses_12,
                                first_ply.residual.stresses_12};
     CriteriaAtUnitLoads result{};
     for (std::size_t i = 0; i < result.size(); ++i) {

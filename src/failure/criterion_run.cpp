@@ -11,7 +11,7 @@ namespace {
 
 model::CriterionResult judged(model::FailureCriterion criterion, const CriterionInput& input,
                               mechanics::LaneWidth width, criteria::FaceResultLanes& lanes) {
-    const criteria::PreparedCriterion prepared(criterion, input.layup, input.strengths, input.residual_12);
+    const criteria::PreparedCriterion prepared(criterion, input.layup, input.materials, input.residual_12);
     return prepared.judge(mechanics::side_by_side(input.mechanical_12, input.layup.ply_count), lanes, width);
 }
 

@@ -13,7 +13,7 @@ namespace velmora::failure {
 // ply axes, face by face.
 struct CriterionInput {
     const model::Layup& layup;
-    const model::StrengthTable& strengths;
+    const model::MaterialTables materials;
     const model::FaceStresses& mechanical_12;
     const model::FaceStresses& residual_12;
 };

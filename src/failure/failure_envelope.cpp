@@ -2,7 +2,6 @@
 
 #include "criteria/prepared_criterion.hpp"
 #include "failure/finite_state.hpp"
-#include "failure/tsai_wu_strengths.hpp"
 #include "mechanics/face_stresses.hpp"
 #include "mechanics/laminate_response.hpp"
 #include "model/limits.hpp"
@@ -146,7 +145,7 @@ public:
         : analysis_(analysis),
           stiffness_(stiffness),
           recovery_(mechanics::ply_stress_recovery(analysis.layup, stiffness, mechanics::NO_HYGROTHERMAL_LOADING)),
-          criterion_(criterion, analysis.layup, analysis.strengths, residual_12) {}
+          criterion_(criterion, analysis.layup, analysis.material_tables(), residual_12) {}
 
     DirectionResult operator()(float first_load, float second_load, DirectionScratch& scratch) const {
         model::LoadVector loads{};
@@ -226,7 +225,8 @@ model::EnvelopeResult unanalysable(std::string cause) {
 
 model::EnvelopeResult failure_envelope(const model::AnalysisCase& analysis, model::FailureCriterion criterion,
                                        const model::LaminateStiffness& stiffness, parallel::WorkPool& pool) {
-    if (auto cause = tsai_wu_strength_cause(analysis, criterion)) return unanalysable(std::move(*cause));
+    if (auto cause = criteria::criterion_fault(criterion, analysis.layup, analysis.material_tables()))
+        return unanalysable(std::move(*cause));
     const model::LaminateResponse residual = mechanics::laminate_response(
         analysis.layup, stiffness, model::LoadVector{}, mechanics::hygrothermal_loading(analysis.environment, stiffness));
     if (!detail::all_finite(residual, analysis.layup.ply_count))

@@ -1,17 +1,23 @@
 #include "failure/first_ply_failure.hpp"
 
+#include "criteria/criteria_table.hpp"
+
 #include "failure/criteria_at_unit_loads.hpp"
 #include "failure/criterion_run.hpp"
 #include "failure/finite_state.hpp"
-#include "failure/tsai_wu_strengths.hpp"
 #include "mechanics/laminate_response.hpp"
 #include "model/error.hpp"
+
+#include <optional>
+#include <string>
 
 namespace velmora::failure {
 
 model::FirstPlyResult first_ply_failure(const model::AnalysisCase& analysis,
                                         const model::LaminateStiffness& stiffness) {
-    require_tsai_wu_strengths(analysis);
+    if (std::optional<std::string> fault =
+            criteria::criterion_fault(analysis.criterion, analysis.layup, analysis.material_tables()))
+        throw model::UnanalysableCase(*fault);
     const mechanics::HygrothermalLoading hygrothermal =
         mechanics::hygrothermal_loading(analysis.environment, stiffness);
     model::FirstPlyResult result{};
@@ -27,7 +33,8 @@ model::FirstPlyResult first_ply_failure(const model::AnalysisCase& analysis,
         throw model::UnanalysableCase(
             "the ply stresses of the unit loads are not finite (check the size of the unit loads)");
     result.at_unit_loads = evaluate_criterion(
-        analysis.criterion, {analysis.layup, analysis.strengths, result.unit.stresses_12, result.residual.stresses_12});
+        analysis.criterion,
+        {analysis.layup, analysis.material_tables(), result.unit.stresses_12, result.residual.stresses_12});
     switch (result.at_unit_loads.outcome) {
     case model::CriterionResult::Outcome::residual_failure: return result;
     case model::CriterionResult::Outcome::no_failure:

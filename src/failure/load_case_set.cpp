@@ -50,6 +50,51 @@ model::ProgressiveSummary kept(const model::ProgressiveResult& sequence, EventSt
     return summary;
 }
 
+// The power of two that brings the largest resultant of `loads` near 1 when
+// it is smaller (and never takes a resultant beyond 2^127); 0 for no load.
+int scale_exponent(const model::LoadVector& loads) {
+    float largest = 0.0f;
+    for (int j = 1; j <= 6; ++j) largest = std::max(largest, std::fabs(loads[j]));
+    if (largest == 0.0f) return 0;
+    const int exponent = std::ilogb(largest);
+    return exponent < 0 ? -exponent : std::min(64, 126 - exponent);
+}
+
+// Whether a load case's faces fail only at a factor beyond single precision
+// (its results under each criterion at `results`): a result that fails with a
+// margin of safety beyond it, or no failure where the faces fail under the
+// loads scaled by a power of two (which scales every factor exactly by the
+// inverse). Such a load is too small to analyse; no result may claim that a
+// failing laminate does not fail.
+bool fails_beyond_range(const model::LoadCase& load_case, const model::LoadCaseResult* results,
+                        const std::vector<std::unique_ptr<const criteria::PreparedCriterion>>& prepared,
+                        const mechanics::PlyStressRecovery& recovery, const model::LaminateStiffness& stiffness) {
+    using Outcome = model::CriterionResult::Outcome;
+    const std::size_t criteria = prepared.size();
+    bool unfailed = false;
+    for (std::size_t c = 0; c < criteria; ++c) {
+        if (results[c].outcome != Outcome::no_failure && !std::isfinite(results[c].margin)) return true;
+        unfailed = unfailed || results[c].outcome == Outcome::no_failure;
+    }
+    const int exponent = scale_exponent(load_case.loads);
+    if (!unfailed || exponent <= 0) return false;
+    model::LoadVector scaled = load_case.loads;
+    for (int j = 1; j <= 6; ++j) scaled[j] = std::ldexp(scaled[j], exponent);
+    const mechanics::HygrothermalLoading& none = mechanics::NO_HYGROTHERMAL_LOADING;
+    mechanics::FaceStresses12 stresses;
+    if (!mechanics::face_stresses_12(
+            recovery, mechanics::midplane_strains(scaled, none.thermal_resultants, none.moisture_resultants,
+                                                  stiffness.abd_inverse),
+            stresses))
+        return false;
+    criteria::FaceResultLanes faces;
+    for (std::size_t c = 0; c < criteria; ++c)
+        if (results[c].outcome == Outcome::no_failure &&
+            prepared[c]->judge(stresses, faces).outcome == Outcome::ply_fails)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 model::LoadCaseOutcomes load_case_outcomes(const model::AnalysisCase& analysis,
@@ -67,8 +112,8 @@ model::LoadCaseOutcomes load_case_outcomes(const model::AnalysisCase& analysis,
     std::vector<std::unique_ptr<const criteria::PreparedCriterion>> prepared;
     prepared.reserve(criteria.size());
     for (const model::FailureCriterion criterion : criteria)
-        prepared.push_back(std::make_unique<const criteria::PreparedCriterion>(criterion, analysis.layup,
-                                                                               analysis.strengths, residual.stresses_12));
+        prepared.push_back(std::make_unique<const criteria::PreparedCriterion>(
+            criterion, analysis.layup, analysis.material_tables(), residual.stresses_12));
 
     const std::size_t per_case = criteria.size();
     model::LoadCaseOutcomes outcomes;
@@ -105,6 +150,12 @@ model::LoadCaseOutcomes load_case_outcomes(const model::AnalysisCase& analysis,
         }
     };
     pool.for_each_range(load_cases.size(), share, body, {.progress = progress});
+
+    for (std::size_t i = 0; i < load_cases.size(); ++i)
+        if (fails_beyond_range(load_cases[i], &outcomes.results[i * per_case], prepared, recovery, stiffness))
+            throw model::UnanalysableCase("load case \"" + load_cases[i].name +
+                                          "\" fails only at a factor, or with a margin of safety, beyond the range "
+                                          "of single precision (3.4e38) (check the size of its loads)");
 
     // The sequences' events in result order.
     std::size_t event_total = 0;

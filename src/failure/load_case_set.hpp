@@ -27,7 +27,9 @@ namespace velmora::failure {
 // gathered per thread and kept in result order.
 //
 // Throws model::UnanalysableCase when the residual stresses are not finite, or
-// naming the first load case whose stresses are not finite.
+// naming the first load case whose stresses are not finite, or whose faces
+// fail only at a factor (or with a margin of safety) beyond single precision:
+// a load too small to analyse is never reported as one that no ply fails.
 model::LoadCaseOutcomes load_case_outcomes(const model::AnalysisCase& analysis,
                                            const model::LaminateStiffness& stiffness,
                                            std::span<const model::LoadCase> load_cases,

@@ -1,6 +1,7 @@
 #include "failure/progressive.hpp"
 
-#include "criteria/maximum_stress.hpp"
+#include "criteria/criteria_table.hpp"
+#include "criteria/component_factors.hpp"
 #include "failure/criterion_run.hpp"
 #include "failure/finite_state.hpp"
 #include "mechanics/laminate_response.hpp"
@@ -18,7 +19,6 @@ namespace velmora::failure {
 namespace {
 
 using model::DamageMode;
-using model::FailureMode;
 using model::PlyCondition;
 
 // The compliance of the laminate along the load, L . ([abd] L).
@@ -119,20 +119,20 @@ struct FaceJudgement {
 FaceJudgement fibre_only(double s1, double r1, const model::Strengths& strength) {
     if (r1 > static_cast<double>(strength.sig11_plus) || -static_cast<double>(strength.sig11_minus) > r1)
         return {0.0f, DamageMode::fibre};
-    return {criteria::MaximumStress::component_factor(s1, static_cast<double>(strength.sig11_plus) - r1,
+    return {criteria::component_factor(s1, static_cast<double>(strength.sig11_plus) - r1,
                                                       -static_cast<double>(strength.sig11_minus) - r1),
             DamageMode::fibre};
 }
 
-// An intact ply's face under the criterion.
-FaceJudgement by_criterion(const model::FaceResult& face, const model::Triple& mechanical,
-                           const model::Triple& residual, const model::Strengths& strength) {
+// An intact ply's face under the criterion: the damage of the mode it names,
+// else the mode of the face's state.
+FaceJudgement by_criterion(const criteria::CriterionRow& row, const model::FaceResult& face,
+                           const model::Triple& mechanical, const model::Triple& residual,
+                           const model::Strengths& strength) {
     FaceJudgement judgement;
     judgement.factor = face.kind == model::FaceKind::residual ? 0.0f : face.factor;
-    if (face.mode == FailureMode::fiber) {
-        judgement.mode = DamageMode::fibre;
-    } else if (face.mode == FailureMode::matrix || face.mode == FailureMode::shear) {
-        judgement.mode = DamageMode::matrix;
+    if (const criteria::ModeRow* mode = criteria::mode_row(row, face.mode)) {
+        judgement.mode = mode->damage;
     } else {
         const double f = judgement.factor;
         judgement.mode = mode_of_state(static_cast<double>(residual[1]) + f * static_cast<double>(mechanical[1]),
@@ -156,6 +156,7 @@ model::ProgressiveResult progressive_failure(const model::AnalysisCase& analysis
                                              model::FailureCriterion criterion, const model::LoadVector& load,
                                              const model::ProgressiveSettings& settings) {
     const model::Layup& layup = analysis.layup;
+    const criteria::CriterionRow& row = criteria::row_of(criterion);
     const int ply_count = layup.ply_count;
     const bool total = settings.scheme == model::DegradationScheme::total;
     model::ProgressiveResult result{};
@@ -180,7 +181,8 @@ model::ProgressiveResult progressive_failure(const model::AnalysisCase& analysis
             break;
         }
         const model::FaceResults by_face =
-            run_criterion(criterion, {layup, analysis.strengths, mechanical.stresses_12, residual.stresses_12}).faces;
+            run_criterion(criterion, {layup, analysis.material_tables(), mechanical.stresses_12, residual.stresses_12})
+                .faces;
 
         // Each face's factor and mode; the smallest factor.
         FaceJudgement judged[model::PLY_CAPACITY][2];
@@ -193,7 +195,7 @@ model::ProgressiveResult progressive_failure(const model::AnalysisCase& analysis
                 const model::Triple& s = mechanical.stresses_12[ply][face];
                 const model::Triple& r = residual.stresses_12[ply][face];
                 FaceJudgement& j = judged[ply - 1][face - 1];
-                j = condition == PlyCondition::intact ? by_criterion(by_face.faces[ply][face], s, r, strength)
+                j = condition == PlyCondition::intact ? by_criterion(row, by_face.faces[ply][face], s, r, strength)
                                                                      : fibre_only(static_cast<double>(s[1]),
                                                                    static_cast<double>(r[1]), strength);
                 smallest = std::min(smallest, j.factor);

@@ -16,15 +16,18 @@ namespace velmora::failure {
 //     and stresses, the strains refined once by mechanics::laminate_strains),
 //     its stresses stored in single precision for judging;
 //  2. finds the factor of every face of every ply not yet fibre-failed: an
-//     intact ply by `criterion` with its own strengths, as first-ply failure
+//     intact ply by `criterion` with its own material, as first-ply failure
 //     judges it; a matrix-failed ply by fibre failure alone, sigma1 against
 //     Xt or Xc (a face the residual stresses alone fail has the factor 0);
 //  3. takes the smallest factor; every face within a relative 1e-5 of it
-//     fails in this event. A failing intact ply fails in the fibre mode when
-//     |sigma1|/X is the largest of |sigma1|/X, |sigma2|/Y and |tau12|/S at the
-//     face's failure state (each against the strength on the stress's side),
-//     in the matrix mode otherwise; maximum stress names its own mode (a
-//     fibre failure, or a matrix or shear one). A ply one of whose faces fails
+//     fails in this event. A failing intact ply of a criterion that names
+//     modes fails as the mode its face names says (a fibre mode is a fibre
+//     failure, every other mode a matrix failure); under a criterion without
+//     modes it fails in the fibre mode when |sigma1|/X is the largest of
+//     |sigma1|/X, |sigma2|/Y and |tau12|/S at the face's failure state (each
+//     against the strength on the stress's side), in the matrix mode
+//     otherwise, and so does a face the residual stresses alone fail. A ply
+//     one of whose faces fails
 //     in the fibre mode fails in it. A matrix-failed ply that fails again
 //     fails in the fibre mode;
 //  4. degrades the failed plies as `settings.scheme` says.

@@ -5,6 +5,7 @@
 #include "input/case_file_error.hpp"
 #include "input/layup_notation.hpp"
 #include "input/load_case_table.hpp"
+#include "input/toml_bounds.hpp"
 #include "mechanics/material_check.hpp"
 #include "model/criteria_results.hpp"
 #include "text/real_text.hpp"
@@ -12,10 +13,13 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <span>
 #include <sstream>
 #include <unordered_map>
 
@@ -23,7 +27,7 @@ namespace velmora::input {
 
 namespace {
 
-using Keys = std::initializer_list<std::string_view>;
+using Keys = std::span<const std::string_view>;
 
 
 std::string joined(Keys keys) {
@@ -41,14 +45,12 @@ std::string in_quotes(std::string_view text) { return std::string("\"").append(t
 // exactly as written.
 class Source {
 public:
-    Source(std::string_view text, std::string_view file_name) : file_name_(file_name) {
-        std::size_t start = 0;
-        while (start <= text.size()) {
-            const std::size_t end = text.find('\n', start);
-            lines_.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-            if (end == std::string_view::npos) break;
-            start = end + 1;
-        }
+    // Where each line starts, 4 bytes a line (a case file is far below 4 GiB).
+    Source(std::string_view text, std::string_view file_name) : text_(text), file_name_(file_name) {
+        line_starts_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+        line_starts_.push_back(0);
+        for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n', end + 1))
+            line_starts_.push_back(static_cast<std::uint32_t>(end + 1));
     }
 
     std::string_view file_name() const { return file_name_; }
@@ -66,8 +68,10 @@ public:
     // The text of the value that starts at `where`, as written (up to a
     // blank, a comma, a closing bracket or brace, or a comment).
     std::string_view value_text(const toml::source_position& where) const {
-        if (where.line == 0 || where.line > lines_.size()) return {};
-        const std::string_view line = lines_[where.line - 1];
+        if (where.line == 0 || where.line > line_starts_.size()) return {};
+        const std::size_t start = line_starts_[where.line - 1];
+        const std::size_t stop = where.line < line_starts_.size() ? line_starts_[where.line] - 1 : text_.size();
+        const std::string_view line = text_.substr(start, stop - start);
         // Columns count characters; find the byte where the value starts.
         std::size_t byte = 0;
         for (std::size_t column = 1; column < where.column && byte < line.size(); ++column) {
@@ -80,8 +84,9 @@ public:
     }
 
 private:
+    std::string_view text_;
     std::string_view file_name_;
-    std::vector<std::string_view> lines_;
+    std::vector<std::uint32_t> line_starts_;
 };
 
 // A number: an integer or a real, read exactly as written (rounded once to
@@ -110,12 +115,18 @@ public:
     Table(const Source& source, const toml::table& table, std::string path)
         : source_(source), table_(table), path_(std::move(path)) {}
 
+    void allow_only(std::initializer_list<std::string_view> keys) const {
+        allow_only(Keys(keys.begin(), keys.size()));
+    }
     void allow_only(Keys keys) const {
         for (const auto& [key, node] : table_) {
             if (std::find(keys.begin(), keys.end(), key.str()) != keys.end()) continue;
-            source_.fail(key.source(), name_of(key.str()),
-                         "unknown key; " + (keys.size() == 0 ? std::string("no keys are allowed here")
-                                                             : "the keys allowed here are " + joined(keys)));
+            std::string what = "unknown key; " + (keys.size() == 0 ? std::string("no keys are allowed here")
+                                                                    : "the keys allowed here are " + joined(keys));
+            // A key of the top level written under a table belongs to that table.
+            if (!path_.empty() && key.str() == "load_case_file")
+                what += "; `load_case_file` is a key of the top level: write it before the first table";
+            source_.fail(key.source(), name_of(key.str()), what);
         }
     }
 
@@ -194,10 +205,34 @@ void require(bool sound, const Table& table, std::string_view key, std::string_v
 }
 bool positive_finite(float value) { return value > 0.0f && std::isfinite(value); }
 
+// The keys of a material: its properties and strengths, then the parameters
+// the criteria declare (each once, in the order of the criteria).
+std::vector<std::string_view> material_keys() {
+    std::vector<std::string_view> keys = {"E1",    "E2",    "G12",           "nu12", "alpha1", "alpha2", "beta1",
+                                          "beta2", "ply_thickness", "Xt", "Xc",   "Yt",     "Yc",     "S"};
+    for (const criteria::CriterionRow& row : criteria::CRITERIA)
+        for (const criteria::Parameter& parameter : row.parameters())
+            if (std::find(keys.begin(), keys.end(), parameter.key) == keys.end()) keys.push_back(parameter.key);
+    return keys;
+}
+
+// The criteria's parameters a material gives, each checked as every
+// criterion that declares it says.
+void read_parameters(const Table& table, model::CriterionParameters& parameters) {
+    for (const criteria::CriterionRow& row : criteria::CRITERIA) {
+        for (const criteria::Parameter& parameter : row.parameters()) {
+            if (!table.has(parameter.key)) continue;
+            const float value = table.real(parameter.key);
+            if (const char* fault = parameter.fault(value)) table.fail_at(parameter.key, fault);
+            parameters.set(parameter.key, value);
+        }
+    }
+}
+
 // The material under [materials.NAME].
 model::NamedMaterial read_material(const Table& table, std::string name) {
-    table.allow_only({"E1", "E2", "G12", "nu12", "alpha1", "alpha2", "beta1", "beta2", "ply_thickness", "Xt", "Xc",
-                      "Yt", "Yc", "S"});
+    static const std::vector<std::string_view> keys = material_keys();
+    table.allow_only(keys);
     model::NamedMaterial named;
     named.name = std::move(name);
     model::Material& m = named.material;
@@ -235,6 +270,7 @@ model::NamedMaterial read_material(const Table& table, std::string name) {
     for (const auto& [key, value] : {std::pair<std::string_view, float>{"alpha1", m.alpha11}, {"alpha2", m.alpha22},
                                      {"beta1", m.beta11}, {"beta2", m.beta22}})
         require(std::isfinite(value), table, key, "must be finite");
+    read_parameters(table, named.parameters);
     return named;
 }
 
@@ -272,8 +308,10 @@ model::StudyPly read_explicit_ply(const Source& source, const toml::node& entry,
     } else {
         angle = &entry;
     }
-    ply.angle_degrees = real_value(source, *angle, key);
-    if (!std::isfinite(ply.angle_degrees)) source.fail(*angle, key, "the angle is not finite");
+    const float degrees = real_value(source, *angle, key);
+    if (!std::isfinite(degrees)) source.fail(*angle, key, "the angle is not finite");
+    if (std::fabs(degrees) > MAX_ANGLE_DEGREES) source.fail(*angle, key, ANGLE_RANGE);
+    ply.angle_degrees = angle_within_half_turn(degrees);
     if (material) {
         ply.material = names.index(source, *material, key, text_value(source, *material, key));
     } else if (laminate_material) {
@@ -294,8 +332,10 @@ model::StudyLaminate read_laminate(const Source& source, const Table& table, std
     if (const toml::node* material = table.node("material"))
         common_material = names.index(source, *material, table.name_of("material"),
                                       table.text_value(*material, table.name_of("material")));
-    if (table.has("layup") == table.has("plies"))
+    if (table.has("layup") && table.has("plies"))
         table.fail_at_table("give the plies either as `layup` (notation) or as `plies` (a list), not both");
+    if (!table.has("layup") && !table.has("plies"))
+        table.fail_at_table("the laminate has no plies; give them as `layup` (notation) or as `plies` (a list)");
     if (const toml::node* plies = table.node("plies")) {
         if (table.has("materials"))
             table.fail_at("materials", "with `plies`, each ply names its own material");
@@ -344,7 +384,8 @@ model::StudyLaminate read_laminate(const Source& source, const Table& table, std
         table.fail_missing("material", "name the material of every ply (`material`) or of each ply (`materials`)");
     }
     for (std::size_t i = 0; i < count; ++i)
-        laminate.plies.push_back({common_material ? *common_material : materials[i], expanded.angles_degrees[i]});
+        laminate.plies.push_back({common_material ? *common_material : materials[i],
+                                  angle_within_half_turn(expanded.angles_degrees[i])});
     return laminate;
 }
 
@@ -368,7 +409,7 @@ model::Environment read_environment(const Table& table) {
 
 float read_ultimate_factor(const Table& table, std::string_view key, float otherwise) {
     const float factor = table.real_or(key, otherwise);
-    require(positive_finite(factor), table, key, "must be positive and finite");
+    require(ultimate_factor_in_range(factor), table, key, "must be a number " + std::string(ULTIMATE_FACTOR_RANGE));
     return factor;
 }
 
@@ -460,19 +501,30 @@ int resultant_named(const Source& source, const toml::node& entry, const std::st
     source.fail(entry, key, "unknown resultant " + in_quotes(name) + "; the resultants are Nxx, Nyy, Nxy, Mxx, Myy, Mxy");
 }
 
-model::LastPlyEnvelopeRequest read_last_ply_envelope(const Source& source, const Table& table,
-                                                     const model::Study& study) {
-    table.allow_only({"resultants", "criterion", "directions"});
-    model::LastPlyEnvelopeRequest request;
+// The plane of an envelope: `resultants`, two different ones.
+model::ResultantPair read_resultant_pair(const Source& source, const Table& table) {
     const toml::node& pair_node = table.required("resultants");
     const toml::array* pair = pair_node.as_array();
     if (!pair || pair->size() != 2)
         source.fail(pair_node, table.name_of("resultants"), "must name two resultants, such as [\"Nxx\", \"Nyy\"]");
     const std::string key = table.name_of("resultants");
-    request.resultants.first = resultant_named(source, *pair->get(0), key + "[1]", table);
-    request.resultants.second = resultant_named(source, *pair->get(1), key + "[2]", table);
-    if (request.resultants.first == request.resultants.second)
-        source.fail(pair_node, key, "must name two different resultants");
+    model::ResultantPair resultants;
+    resultants.first = resultant_named(source, *pair->get(0), key + "[1]", table);
+    resultants.second = resultant_named(source, *pair->get(1), key + "[2]", table);
+    if (resultants.first == resultants.second) source.fail(pair_node, key, "must name two different resultants");
+    return resultants;
+}
+
+model::FirstPlyEnvelopeRequest read_first_ply_envelope(const Source& source, const Table& table) {
+    table.allow_only({"resultants"});
+    return {read_resultant_pair(source, table)};
+}
+
+model::LastPlyEnvelopeRequest read_last_ply_envelope(const Source& source, const Table& table,
+                                                     const model::Study& study) {
+    table.allow_only({"resultants", "criterion", "directions"});
+    model::LastPlyEnvelopeRequest request;
+    request.resultants = read_resultant_pair(source, table);
     request.criterion = study.criteria.back();
     if (const toml::node* criterion = table.node("criterion"))
         request.criterion = read_criterion(source, *criterion, table.name_of("criterion"), table);
@@ -508,20 +560,74 @@ model::LoadCase read_inline_load_case(const Source& source, const toml::node& en
     return load_case;
 }
 
-std::string read_whole_file(const std::filesystem::path& path, std::string_view what) {
+[[noreturn]] void fail_to_open(const std::filesystem::path& path, std::string_view what) {
+    throw CaseFileError(std::string("cannot read the ").append(what).append(" ").append(path.string()).append(
+        ": it does not exist or is not a regular file"));
+}
+
+std::string too_large(std::string_view file_name) {
+    return std::string(file_name).append(": the case file is larger than ")
+        .append(std::to_string(CASE_FILE_MAX_BYTES >> 20))
+        .append(" MiB; load cases in bulk belong in a load-case table (`load_case_file`)");
+}
+
+// The case file's text; reading stops one byte beyond the largest case file.
+std::string read_case_file_text(const std::filesystem::path& path) {
     files::InputFile file(path);
-    if (!file.is_open())
-        throw CaseFileError(std::string("cannot read the ").append(what).append(" ").append(path.string()).append(
-            ": it does not exist or is not a regular file"));
-    std::ostringstream content;
-    content << file.stream().rdbuf();
-    return std::move(content).str();
+    if (!file.is_open()) fail_to_open(path, "case file");
+    std::string text;
+    std::array<char, 1 << 16> block;
+    while (file.stream().read(block.data(), static_cast<std::streamsize>(block.size())), file.stream().gcount() > 0) {
+        text.append(block.data(), static_cast<std::size_t>(file.stream().gcount()));
+        if (text.size() > CASE_FILE_MAX_BYTES) throw CaseFileError(too_large(path.string()));
+    }
+    return text;
+}
+
+// Where a load case was read: the line and column of its name, in the case
+// file or in its table.
+struct Place {
+    std::uint32_t line = 0;
+    std::uint32_t column = 0;
+    bool in_table = false;
+};
+
+// Names identify the load cases in every result: the first load case whose
+// name an earlier one has is refused where it is written.
+void require_unique_names(const model::Study& study, const std::vector<Place>& places, std::string_view file_name) {
+    const auto name = [&](std::uint32_t i) -> const std::string& { return study.load_cases[i].name; };
+    std::vector<std::uint32_t> order(study.load_cases.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return name(a) < name(b); });
+    // In a run of equal names, in written order, the second is that name's
+    // first repeat.
+    std::optional<std::uint32_t> repeat;
+    std::uint32_t first = 0;
+    for (std::size_t k = 1, run = 0; k < order.size(); ++k) {
+        if (name(order[k]) != name(order[k - 1])) {
+            run = k;
+        } else if (k == run + 1 && (!repeat || order[k] < *repeat)) {
+            repeat = order[k];
+            first = order[run];
+        }
+    }
+    if (!repeat) return;
+    const auto where = [&](std::uint32_t i) {
+        const Place& place = places[i];
+        return position(place.in_table ? std::string_view(study.load_case_file) : file_name, place.line, place.column);
+    };
+    const std::string key = places[*repeat].in_table ? std::string("field name")
+                                                     : "load_cases[" + std::to_string(*repeat + 1) + "].name";
+    throw CaseFileError(where(*repeat) + ": " + key + ": load case " + in_quotes(name(*repeat)) +
+                        " is named twice (first at " + where(first) + "); every load case needs a name of its own");
 }
 
 }  // namespace
 
 
 model::Study parse_case_file(std::string_view text, std::string_view file_name, const std::filesystem::path& folder) {
+    if (text.size() > CASE_FILE_MAX_BYTES) throw CaseFileError(too_large(file_name));
+    check_toml_bounds(text, file_name);
     const Source source(text, file_name);
     toml::table document;
     try {
@@ -530,11 +636,10 @@ model::Study parse_case_file(std::string_view text, std::string_view file_name, 
         source.fail(error.source(), "", std::string("not a valid TOML file: ").append(error.description()));
     }
     const Table top(source, document, "");
-    top.allow_only({"materials", "laminates", "environment", "analysis", "last_ply_envelope", "load_cases",
+    top.allow_only({"materials", "laminates", "environment", "analysis", "envelope", "last_ply_envelope", "load_cases",
                     "load_case_file"});
 
-    model::Study study;
-    for (const criteria::CriterionRow& row : criteria::CRITERIA) study.criteria.push_back(row.criterion);
+    model::Study study;  // the default set of criteria unless [analysis] names others
 
     const Table materials(source, top.table("materials"), "materials");
     for (const auto& [name, node] : in_written_order(materials.raw())) {
@@ -548,6 +653,9 @@ model::Study parse_case_file(std::string_view text, std::string_view file_name, 
     const MaterialNames names(study.materials);
 
     const Table laminates(source, top.table("laminates"), "laminates");
+    if (laminates.raw().size() > CASE_FILE_MAX_LAMINATES)
+        laminates.fail_at_table("a case file holds at most " + std::to_string(CASE_FILE_MAX_LAMINATES) +
+                                " laminates");
     for (const auto& [name, node] : in_written_order(laminates.raw())) {
         if (!node->is_table()) source.fail(*node, laminates.name_of(name), "must be a table");
         study.laminates.push_back(
@@ -558,6 +666,8 @@ model::Study parse_case_file(std::string_view text, std::string_view file_name, 
     if (top.has("environment")) study.environment = read_environment(Table(source, top.table("environment"), "environment"));
     AnalysisDefaults defaults;
     if (top.has("analysis")) defaults = read_analysis(source, Table(source, top.table("analysis"), "analysis"), study);
+    if (top.has("envelope"))
+        study.first_ply_envelope = read_first_ply_envelope(source, Table(source, top.table("envelope"), "envelope"));
     if (top.has("last_ply_envelope"))
         study.last_ply_envelope =
             read_last_ply_envelope(source, Table(source, top.table("last_ply_envelope"), "last_ply_envelope"), study);
@@ -565,35 +675,62 @@ model::Study parse_case_file(std::string_view text, std::string_view file_name, 
     case_defaults.ultimate_factor = study.ultimate_factor;
     case_defaults.progressive = defaults.progressive;
 
+    std::vector<Place> places;
     if (const toml::node* inline_cases = top.node("load_cases")) {
         const toml::array* list = inline_cases->as_array();
         if (!list) source.fail(*inline_cases, "load_cases", "must be a list of tables: [[load_cases]]");
-        for (std::size_t i = 0; i < list->size(); ++i)
+        if (list->size() > MAX_LOAD_CASES)
+            source.fail(*inline_cases, "load_cases",
+                        "a study holds at most " + std::to_string(MAX_LOAD_CASES) + " load cases");
+        for (std::size_t i = 0; i < list->size(); ++i) {
             study.load_cases.push_back(read_inline_load_case(
                 source, *list->get(i), "load_cases[" + std::to_string(i + 1) + "]", case_defaults));
+            const toml::source_position& name = list->get(i)->as_table()->get("name")->source().begin;
+            places.push_back({name.line, name.column, false});
+        }
     }
     if (const toml::node* table_file = top.node("load_case_file")) {
-        const std::filesystem::path path = folder / top.text_value(*table_file, "load_case_file");
+        const std::string written = top.text_value(*table_file, "load_case_file");
+        // The system would read the path only up to a NUL, another file.
+        if (written.find('\0') != std::string::npos)
+            source.fail(*table_file, "load_case_file", "a path cannot hold the character NUL (\\u0000)");
+        const std::filesystem::path path = folder / written;
         study.load_case_file = path.string();
-        const std::string content = read_whole_file(path, "load-case table");
-        read_load_case_table(content, path.string(), case_defaults, study.load_cases);
+        files::InputFile file(path);
+        if (!file.is_open()) fail_to_open(path, "load-case table");
+        std::vector<std::size_t> row_lines;
+        read_load_case_table(file.stream(), study.load_case_file, case_defaults, study.load_cases, &row_lines);
+        for (const std::size_t line : row_lines) places.push_back({static_cast<std::uint32_t>(line), 1, true});
     }
     if (study.load_cases.empty())
         top.fail_at_table("the case file gives no load case ([[load_cases]] or `load_case_file`)");
-    // Names identify the load cases in every result.
-    std::vector<std::string_view> names_in_order;
-    names_in_order.reserve(study.load_cases.size());
-    for (const model::LoadCase& load_case : study.load_cases) names_in_order.push_back(load_case.name);
-    std::sort(names_in_order.begin(), names_in_order.end());
-    const auto twice = std::adjacent_find(names_in_order.begin(), names_in_order.end());
-    if (twice != names_in_order.end())
-        throw CaseFileError(std::string(file_name).append(": load case ").append(in_quotes(*twice))
-                                .append(" is named twice; every load case needs a name of its own"));
+    require_unique_names(study, places, file_name);
     return study;
 }
 
+void require_study_size(const model::Study& study, std::string_view file_name) {
+    const std::size_t criteria = study.criteria.size();
+    const std::size_t results = study.laminates.size() * study.load_cases.size() * criteria;
+    if (results > STUDY_MAX_RESULTS)
+        throw CaseFileError(std::string(file_name).append(": the study asks for ").append(std::to_string(results))
+                                .append(" results (laminates x load cases x criteria); a run computes at most ")
+                                .append(std::to_string(STUDY_MAX_RESULTS))
+                                .append(": split the laminates or the load cases over several runs"));
+    std::size_t plies = 0;
+    for (const model::StudyLaminate& laminate : study.laminates) plies += laminate.plies.size();
+    const auto followed = static_cast<std::size_t>(std::count_if(
+        study.load_cases.begin(), study.load_cases.end(), [](const model::LoadCase& c) { return c.progressive; }));
+    const std::size_t progressive = plies * followed * criteria;
+    if (progressive > STUDY_MAX_PROGRESSIVE_PLIES)
+        throw CaseFileError(std::string(file_name).append(": the study follows ").append(std::to_string(progressive))
+                                .append(" plies to the last ply (plies of the laminates x load cases followed x "
+                                        "criteria); a run follows at most ")
+                                .append(std::to_string(STUDY_MAX_PROGRESSIVE_PLIES))
+                                .append(": split the laminates or the load cases over several runs"));
+}
+
 model::Study read_case_file(const std::filesystem::path& path) {
-    const std::string text = read_whole_file(path, "case file");
+    const std::string text = read_case_file_text(path);
     return parse_case_file(text, path.string(), path.parent_path());
 }
 

@@ -17,12 +17,17 @@ public:
     explicit CaseFileError(const std::string& message) : model::Error(model::ErrorKind::unusable_input, message) {}
 };
 
-// "FILE:LINE:COLUMN: WHAT" (the column left out when it is 0).
-inline std::string located(std::string_view file, std::size_t line, std::size_t column, std::string_view what) {
+// "FILE:LINE:COLUMN" (the column left out when it is 0).
+inline std::string position(std::string_view file, std::size_t line, std::size_t column) {
     std::string text(file);
     text.append(":").append(std::to_string(line));
     if (column > 0) text.append(":").append(std::to_string(column));
-    return text.append(": ").append(what);
+    return text;
+}
+
+// "FILE:LINE:COLUMN: WHAT" (the column left out when it is 0).
+inline std::string located(std::string_view file, std::size_t line, std::size_t column, std::string_view what) {
+    return position(file, line, column).append(": ").append(what);
 }
 
 }  // namespace velmora::input

@@ -1,7 +1,9 @@
-#include "criteria/criteria_table.hpp"
 #include "input/console_questions.hpp"
 #include "input/dialogue_steps.hpp"
+#include "model/analysis_case.hpp"
 #include "text/layout.hpp"
+
+#include <iterator>
 
 namespace velmora::input {
 
@@ -17,13 +19,15 @@ void ask_failure_criterion(model::AnalysisCase& analysis, text::Console& console
         "'  YOU MUST INDICATE THE TYPE OF FAILURE CRITERION TO',/,"
         "'  BE USED BY ENTERING THE NUMBER 1, 2, OR 3',/,/)";
 
-    int criterion = 0;  // nothing chosen yet: a slash keeps it and asks again
+    // The number typed chooses from the dialogue's own menu of criteria,
+    // whatever others the program knows.
+    constexpr int MENU_SIZE = static_cast<int>(std::size(model::DIALOGUE_CRITERIA));
+    int choice = 0;  // nothing chosen yet: a slash keeps it and asks again
     for (;;) {
-        if (ask_number(console, CRITERION, {criterion}, Recovery::ask_again) && criteria::is_criterion(criterion))
-            break;
+        if (ask_number(console, CRITERION, {choice}, Recovery::ask_again) && choice >= 1 && choice <= MENU_SIZE) break;
         text::write_layout(console.out, text::RecordEnd::console, CRITERION_ERROR);
     }
-    analysis.criterion = model::FailureCriterion{criterion};
+    analysis.criterion = model::DIALOGUE_CRITERIA[choice - 1];
 }
 
 }  // namespace velmora::input

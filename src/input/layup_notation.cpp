@@ -109,6 +109,10 @@ private:
             at_ = digits;
             fail("the angle is not finite");
         }
+        if (value > MAX_ANGLE_DEGREES) {
+            at_ = start;
+            fail(std::string(ANGLE_RANGE));
+        }
         switch (sign) {
         case Sign::plus: return {value};
         case Sign::minus: return {-value};
@@ -190,6 +194,16 @@ private:
 };
 
 }  // namespace
+
+float angle_within_half_turn(float degrees) {
+    // The remainder is exact, and so is taking 180 from a remainder beyond 90
+    // or adding it to one at or below -90 (the two differ by at most a factor
+    // of two).
+    float angle = std::fmod(degrees, 180.0f);
+    if (angle > 90.0f) angle -= 180.0f;
+    else if (angle <= -90.0f) angle += 180.0f;
+    return angle == 0.0f ? 0.0f : angle;
+}
 
 LayupNotation expand_layup(std::string_view notation, int max_plies) { return Parser(notation, max_plies).parse(); }
 

@@ -37,9 +37,20 @@ public:
     std::size_t column;
 };
 
+// Ply angles are written in degrees from -MAX_ANGLE_DEGREES to
+// MAX_ANGLE_DEGREES: a turn either way, which any stacking sequence needs.
+inline constexpr float MAX_ANGLE_DEGREES = 360.0f;
+inline constexpr std::string_view ANGLE_RANGE = "an angle lies between -360 and 360 degrees";
+
+// The angle in (-90, 90] of the same ply: a ply turned by 180 degrees has the
+// same stiffness, strengths and stresses in its own axes. Exact: 270 gives 90,
+// -90 gives 90, 135 gives -45, 180 gives 0 (never -0).
+float angle_within_half_turn(float degrees);
+
 // Expands `notation`, allowing at most `max_plies` plies in all. Throws
 // LayupNotationError for text that does not follow the grammar, a count of
-// zero, an angle that is not finite, or more plies than allowed.
+// zero, an angle that is not finite or lies beyond MAX_ANGLE_DEGREES either
+// way, or more plies than allowed. The angles are kept as written.
 LayupNotation expand_layup(std::string_view notation, int max_plies);
 
 }  // namespace velmora::input

@@ -2,6 +2,8 @@
 
 #include "model/study.hpp"
 
+#include <cstddef>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,21 @@ namespace velmora::input {
 // and "progressive" may follow it, in this order, either or both.
 inline constexpr std::string_view LOAD_CASE_TABLE_HEADER = "name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy";
 
+// The most load cases a study holds, inline and in its table together, and
+// the largest table: each load case's results are kept until the run writes
+// them, and these bounds keep a run well under a gigabyte.
+inline constexpr std::size_t MAX_LOAD_CASES = 1'000'000;
+inline constexpr std::size_t LOAD_CASE_TABLE_MAX_BYTES = std::size_t{128} << 20;
+
+// An ultimate factor (factor of safety on limit loads), wherever it is given,
+// lies in this range: one outside it is a slip (of units, or of a digit), and
+// the margin of safety, reserve factor / ultimate factor - 1, then stays
+// within single precision for any reserve factor up to 3.4e35.
+inline constexpr float MIN_ULTIMATE_FACTOR = 1e-3f;
+inline constexpr float MAX_ULTIMATE_FACTOR = 1e3f;
+inline constexpr std::string_view ULTIMATE_FACTOR_RANGE = "from 0.001 to 1000";
+bool ultimate_factor_in_range(float factor);
+
 // Appends the load cases of a comma-separated table (as a spreadsheet or a
 // finite-element post-processor exports it) to `cases`: the header line, then
 // one row per load case, a name and six resultants, the ultimate factor and
@@ -21,10 +38,16 @@ inline constexpr std::string_view LOAD_CASE_TABLE_HEADER = "name,Nxx,Nyy,Nxy,Mxx
 // the start and empty lines are skipped; blanks around a cell are ignored;
 // cells are never quoted. Throws CaseFileError naming `file_name`, the line,
 // the column and the field for a wrong header, a row with a missing, extra or
-// empty field, a resultant that is not a finite number, a factor that is not
-// a positive finite number, a progressive cell that is neither true nor
-// false, or an empty name.
+// empty field, a name that is not UTF-8 text, a resultant that is not a finite
+// number, a factor outside ULTIMATE_FACTOR_RANGE, a progressive cell that is
+// neither true nor false, an empty name, more than MAX_LOAD_CASES load cases in
+// `cases` or a table larger than LOAD_CASE_TABLE_MAX_BYTES. With `row_lines`,
+// the line of each load case read is appended to it.
 void read_load_case_table(std::string_view text, std::string_view file_name, const model::LoadCase& defaults,
-                          std::vector<model::LoadCase>& cases);
+                          std::vector<model::LoadCase>& cases, std::vector<std::size_t>* row_lines = nullptr);
+
+// The same, read from a stream as it comes: only the line being read is held.
+void read_load_case_table(std::istream& in, std::string_view file_name, const model::LoadCase& defaults,
+                          std::vector<model::LoadCase>& cases, std::vector<std::size_t>* row_lines = nullptr);
 
 }  // namespace velmora::input

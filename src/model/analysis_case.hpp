@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/criterion_parameters.hpp"
 #include "model/limits.hpp"
 #include "model/one_based.hpp"
 #include "model/vectors.hpp"
@@ -8,10 +9,10 @@ namespace velmora::model {
 
 enum class AnalysisMode : int { unit_loads = 1, failure_envelope = 2 };
 
-// A failure criterion, known by its number: the dialogue's choice, from 1 up.
-// What each number is (its names, its failure modes and its kernel) the one
-// table of criteria says, criteria/criteria_table.hpp; the three named here
-// are the dialogue's.
+// A failure criterion, known by its number: its place in the one table of
+// criteria, from 1 (criteria/criteria_table.hpp says what each is: its names,
+// its failure modes, its parameters and its kernel). The three named here are
+// the dialogue's.
 struct FailureCriterion {
     int number = 1;
 
@@ -24,6 +25,11 @@ struct FailureCriterion {
 inline constexpr FailureCriterion FailureCriterion::maximum_stress{1};
 inline constexpr FailureCriterion FailureCriterion::tsai_hill{2};
 inline constexpr FailureCriterion FailureCriterion::tsai_wu{3};
+
+// The dialogue's menu of criteria: the criterion each number typed at its
+// question chooses, from 1.
+inline constexpr FailureCriterion DIALOGUE_CRITERIA[] = {FailureCriterion::maximum_stress,
+                                                         FailureCriterion::tsai_hill, FailureCriterion::tsai_wu};
 
 // Elastic, hygrothermal and thickness data of one material; every ply of the
 // material has its thickness.
@@ -54,6 +60,15 @@ struct Strengths {
 
 using MaterialTable = OneBased<Material, MATERIAL_CAPACITY>;
 using StrengthTable = OneBased<Strengths, MATERIAL_CAPACITY>;
+using ParameterTable = OneBased<CriterionParameters, MATERIAL_CAPACITY>;
+
+// What the criteria read of the materials, each table indexed by material
+// number: moduli, strengths and the criteria's own parameters.
+struct MaterialTables {
+    const MaterialTable& elastic;
+    const StrengthTable& strengths;
+    const ParameterTable& parameters;
+};
 
 struct Ply {
     int material = 0;
@@ -101,12 +116,14 @@ struct AnalysisCase {
     int material_count = 0;
     MaterialTable materials;
     StrengthTable strengths;
+    ParameterTable criterion_parameters;  // none in the dialogue: every criterion takes its defaults
     Layup layup;
     LoadVector unit_loads;     // mode 1; all zero in mode 2
     ResultantPair envelope;    // mode 2
     Environment environment;
 
     const Material& material_of_ply(int ply) const { return materials[layup.plies[ply].material]; }
+    MaterialTables material_tables() const { return {materials, strengths, criterion_parameters}; }
 };
 
 // The total thickness of the layup: its plies' thicknesses added in ply

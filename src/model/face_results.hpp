@@ -23,7 +23,7 @@ enum class FaceKind : std::int32_t {
 struct FaceResult {
     FaceKind kind = FaceKind::none;
     float factor = NO_FAILURE_FACTOR;
-    FailureMode mode = FailureMode::none;  // a criterion that names modes: the component of `factor`
+    FailureMode mode = FailureMode::none;  // of a criterion that names modes: the mode of `factor`
 
     friend bool operator==(const FaceResult&, const FaceResult&) = default;
 };

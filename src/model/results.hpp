@@ -4,13 +4,23 @@
 #include "model/response.hpp"
 #include "model/vectors.hpp"
 
+#include <cstdint>
 #include <limits>
 #include <string>
 
 namespace velmora::model {
 
-// The stress component that fails first under the maximum stress criterion.
-enum class FailureMode : int { none = 0, fiber = 1, matrix = 2, shear = 3 };
+// A failure mode, known by its number: its place, from 1, in the list of
+// modes of the criterion that names it (criteria/criteria_table.hpp says what
+// each is). 0 is none: the criterion names no modes, or nothing fails.
+struct FailureMode {
+    std::int32_t number = 0;
+
+    static const FailureMode none;
+
+    friend constexpr bool operator==(const FailureMode&, const FailureMode&) = default;
+};
+inline constexpr FailureMode FailureMode::none{0};
 
 // Factor a criterion run starts from; it stays when no ply face gives one.
 // Every finite factor, however large, replaces it.
@@ -31,7 +41,7 @@ struct CriterionResult {
     float factor = NO_FAILURE_FACTOR;
     int ply = 0;   // 0 when no ply fails
     int face = 0;  // 1 the lower face, 2 the upper face
-    FailureMode mode = FailureMode::none;  // maximum stress only
+    FailureMode mode = FailureMode::none;  // of a criterion that names modes
 };
 
 // Mode 1: first-ply failure under the unit loads.
@@ -63,7 +73,7 @@ struct EnvelopePoint {
     float second_value = 0.0f;
     bool residual_failure = false;  // the residual stresses alone fail a ply here
     int failed_ply = 0;
-    FailureMode failure_mode = FailureMode::none;  // maximum stress only
+    FailureMode failure_mode = FailureMode::none;  // of a criterion that names modes
 };
 
 // Mode 2: the failure envelope of one criterion in the plane of two

@@ -5,6 +5,7 @@
 #include "model/progressive.hpp"
 #include "model/vectors.hpp"
 
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,12 +19,19 @@ namespace velmora::model {
 // names none.
 inline constexpr float DEFAULT_ULTIMATE_FACTOR = 1.5f;
 
-// A material with its strengths, under its name.
+// A material with its strengths and the criteria's parameters it gives,
+// under its name.
 struct NamedMaterial {
     std::string name;
     Material material;
     Strengths strengths;
+    CriterionParameters parameters;
 };
+
+// The criteria a study analyses when it names none, the default set:
+// maximum stress, Tsai-Hill and Tsai-Wu.
+inline constexpr FailureCriterion DEFAULT_CRITERIA[] = {FailureCriterion::maximum_stress, FailureCriterion::tsai_hill,
+                                                        FailureCriterion::tsai_wu};
 
 // One ply of a study laminate: the index of its material in Study::materials
 // (from 0) and its fibre angle.
@@ -71,11 +79,18 @@ struct LastPlyEnvelopeRequest {
 // governing load case, and its case of the lowest last-ply margin).
 enum class ResultRows { all, governing };
 
+// The first-ply envelope of each laminate by every criterion of the study in
+// the plane of two resultants, found as the dialogue's mode 2 finds one.
+struct FirstPlyEnvelopeRequest {
+    ResultantPair resultants;
+};
+
 struct Study {
     std::vector<NamedMaterial> materials;
     std::vector<StudyLaminate> laminates;
     Environment environment;
-    std::vector<FailureCriterion> criteria;  // in the order of their numbers, each once
+    // In the order of their numbers, each once.
+    std::vector<FailureCriterion> criteria{std::begin(DEFAULT_CRITERIA), std::end(DEFAULT_CRITERIA)};
     float ultimate_factor = DEFAULT_ULTIMATE_FACTOR;  // for load cases that name none
     std::vector<LoadCase> load_cases;
     std::string load_case_file;  // the table the load cases were read from, if any
@@ -83,6 +98,7 @@ struct Study {
     std::optional<LastPlyEnvelopeRequest> last_ply_envelope;
     ResultRows results = ResultRows::all;
     bool json_document = true;  // NAME.results.json beside NAME.results.csv
+    std::optional<FirstPlyEnvelopeRequest> first_ply_envelope;
 };
 
 // One laminate of a study as an analysis case: every material of the study
@@ -97,6 +113,7 @@ inline AnalysisCase analysis_case_of(const Study& study, const StudyLaminate& la
         const NamedMaterial& named = study.materials[static_cast<std::size_t>(m - 1)];
         analysis.materials[m] = named.material;
         analysis.strengths[m] = named.strengths;
+        analysis.criterion_parameters[m] = named.parameters;
     }
     analysis.layup.symmetric_answer = laminate.symmetric ? 'Y' : 'N';
     analysis.layup.ply_count = static_cast<int>(laminate.plies.size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/analysis_case.hpp"
+#include "model/criterion_envelope.hpp"
 #include "model/engineering_constants.hpp"
 #include "model/progressive.hpp"
 #include "model/results.hpp"
@@ -26,7 +27,7 @@ struct LoadCaseResult {
     float margin = NO_FAILURE_FACTOR;
     int ply = 0;   // the ply that fails first (or that the residual stresses fail)
     int face = 0;  // 1 the lower face, 2 the upper face
-    FailureMode mode = FailureMode::none;  // maximum stress only
+    FailureMode mode = FailureMode::none;  // of a criterion that names modes
 };
 
 // The margin of safety of a reserve factor under an ultimate factor, rounded once.
@@ -93,8 +94,8 @@ struct KeptResult {
 };
 
 // One laminate of a study: its case and stiffness, what its results under
-// every load case and criterion came to, and its last-ply envelope when one is
-// asked for. The results themselves are written as they are computed; a
+// every load case and criterion came to, and its envelopes when they are asked
+// for. The results themselves are written as they are computed; a
 // laminate keeps only what the summary, the governing rows and the pictures
 // need.
 struct LaminateStudyResult {
@@ -118,6 +119,7 @@ struct LaminateStudyResult {
     LoadCaseOutcomes cases;
     std::vector<std::size_t> pictured_cases;
     std::vector<LastPlyEnvelopePoint> envelope;
+    std::vector<CriterionEnvelope> first_ply_envelopes;  // by the study's criteria, in their order
 };
 
 // The index of the governing result: the lowest margin of safety, the first

@@ -28,7 +28,7 @@ std::string_view face_name(int face) { return face == 1 ? "lower" : "upper"; }
 // The mode's key, or null for none.
 void mode_key(JsonWriter& json, const criteria::CriterionRow& row, model::FailureMode mode) {
     json.key("mode");
-    const criteria::ModeName* name = criteria::mode_name(row, mode);
+    const criteria::ModeRow* name = criteria::mode_row(row, mode);
     if (name == nullptr)
         json.null();
     else
@@ -130,12 +130,27 @@ void face_entry(JsonWriter& json, const criteria::CriterionRow& row, int ply, in
                 const model::FaceResult& result, bool residual_failure) {
     begin_ply_face(json, ply, face, Shape::one_line);
     json.member("factor", result.factor);  // written as null when infinite
-    if (!row.modes.empty()) mode_key(json, row, result.mode);
+    if (!row.modes().empty()) mode_key(json, row, result.mode);
     json.member("residual_failure", residual_failure);
     json.end_object();
 }
 
-void criterion(JsonWriter& json, const model::CriterionAtUnitLoads& entry) {
+// The values of a criterion's parameters it judged each material with: the
+// material's own, or, as in the dialogue, their defaults.
+void parameters(JsonWriter& json, const criteria::CriterionRow& row, const model::AnalysisCase& analysis) {
+    json.key("parameters").begin_array();
+    for (int m = 1; m <= analysis.material_count; ++m) {
+        const criteria::ParameterValues values = criteria::parameter_values(
+            row.parameters(), analysis.materials[m], analysis.strengths[m], analysis.criterion_parameters[m]);
+        json.begin_object(Shape::one_line).member("material", m);
+        for (std::size_t p = 0; p < row.parameters().size(); ++p)
+            json.member(row.parameters()[p].key, values.span()[p]);
+        json.end_object();
+    }
+    json.end_array();
+}
+
+void criterion(JsonWriter& json, const model::CriterionAtUnitLoads& entry, const model::AnalysisCase& analysis) {
     const criteria::CriterionRow& row = criteria::row_of(entry.criterion);
     const model::CriterionResult& run = entry.run;
     json.key(criterion_key(entry.criterion)).begin_object();
@@ -145,7 +160,7 @@ void criterion(JsonWriter& json, const model::CriterionAtUnitLoads& entry) {
         write_named(json, "failure_loads", entry.failure_loads, LOAD_KEYS);
         json.key("first_failure");
         begin_ply_face(json, run.ply, run.face, Shape::one_line);
-        if (!row.modes.empty()) mode_key(json, row, run.mode);
+        if (!row.modes().empty()) mode_key(json, row, run.mode);
         json.end_object();
         break;
     case model::CriterionResult::Outcome::residual_failure:
@@ -175,6 +190,7 @@ void criterion(JsonWriter& json, const model::CriterionAtUnitLoads& entry) {
         }
     }
     json.end_array();
+    if (!row.parameters().empty()) parameters(json, row, analysis);
     json.end_object();
 }
 
@@ -221,7 +237,7 @@ void write_answer_json(std::ostream& out, const AnswerContents& contents) {
     residual_stresses(json, contents.stiffness, contents.analysis.layup.ply_count,
                       contents.first_ply.residual.stresses_12);
     json.key("criteria").begin_object();
-    for (const model::CriterionAtUnitLoads& entry : contents.criteria) criterion(json, entry);
+    for (const model::CriterionAtUnitLoads& entry : contents.criteria) criterion(json, entry, contents.analysis);
     json.end_object();
     at_failure(json, contents);
     json.end_object();

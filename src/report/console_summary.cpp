@@ -1,6 +1,6 @@
 #include "report/console_summary.hpp"
 
-#include "criteria/criteria_table.hpp"
+#include "report/dialogue_criteria.hpp"
 #include "text/layout.hpp"
 
 namespace velmora::report {
@@ -24,16 +24,8 @@ void write_first_ply_summary(std::ostream& out, const model::FirstPlyResult& res
                  "'  WRITTEN TO THE FILE \"Answer.txt\"',/)");
 }
 
-namespace {
-
-// The first lines of each criterion, in the order of their numbers.
-constexpr auto RESIDUAL_HEADINGS = text::checked_layouts<static_cast<std::size_t>(criteria::CRITERION_COUNT)>(
-    [](std::size_t i) { return criteria::CRITERIA[i].residual_heading; });
-
-}  // namespace
-
 void write_residual_failure(std::ostream& out, model::FailureCriterion criterion) {
-    write_layout(out, RecordEnd::console, RESIDUAL_HEADINGS[static_cast<std::size_t>(criterion.number - 1)]);
+    write_layout(out, RecordEnd::console, dialogue_texts(criterion).residual_heading);
     write_layout(out, RecordEnd::console,
                  "('   AND BASED ON THE MATERIAL PROPERTIES, STACKING SEQUENCE,',/,"
                  "'   CHANGE IN TEMPERATURE, AND CHANGE IN MOISTURE CONTENT YOU',/,"

@@ -1,6 +1,6 @@
 #include "report/envelope_file.hpp"
 
-#include "criteria/criteria_table.hpp"
+#include "report/dialogue_criteria.hpp"
 #include "text/layout.hpp"
 
 #include <string_view>
@@ -15,18 +15,13 @@ namespace {
 
 // The failure type column; a point without a failure type repeats the type
 // written last.
-std::string_view failure_word_of(const criteria::CriterionRow& row, FailureMode mode, std::string_view previous) {
-    const criteria::ModeName* name = criteria::mode_name(row, mode);
-    return name != nullptr ? name->record_word : previous;
+std::string_view failure_word_of(const DialogueCriterionTexts& texts, FailureMode mode, std::string_view previous) {
+    const bool named = mode.number >= 1 && static_cast<std::size_t>(mode.number) <= texts.record_words.size();
+    return named ? texts.record_words[static_cast<std::size_t>(mode.number - 1)] : previous;
 }
 
-// The heading of each criterion, in the order of their numbers.
-constexpr auto HEADINGS = text::checked_layouts<static_cast<std::size_t>(criteria::CRITERION_COUNT)>(
-    [](std::size_t i) { return criteria::CRITERIA[i].envelope_heading; });
-
-void write_heading(std::ostream& out, const model::AnalysisCase& analysis) {
-    const criteria::CriterionRow& row = criteria::row_of(analysis.criterion);
-    write_layout(out, RecordEnd::file, HEADINGS[static_cast<std::size_t>(analysis.criterion.number - 1)]);
+void write_heading(std::ostream& out, const model::AnalysisCase& analysis, const DialogueCriterionTexts& texts) {
+    write_layout(out, RecordEnd::file, texts.envelope_heading);
     const model::Environment& environment = analysis.environment;
     write_layout(out, RecordEnd::file,
                  "('  STRESS-FREE TEMPERATURE = ',F6.1,' DEGS',/,'  SERVICE TEMPERATURE = ',F6.1,' DEGS',/,"
@@ -36,7 +31,7 @@ void write_heading(std::ostream& out, const model::AnalysisCase& analysis) {
 
     const std::string_view first_name = model::RESULTANT_NAMES[analysis.envelope.first];
     const std::string_view second_name = model::RESULTANT_NAMES[analysis.envelope.second];
-    if (!row.modes.empty()) {
+    if (!texts.record_words.empty()) {
         write_layout(out, RecordEnd::file, "('                                   FAILED  FAILURE')");
         write_layout(out, RecordEnd::file, "('        ',A3,'             ',A3,'         PLY    TYPE')",
                      first_name, second_name);
@@ -51,15 +46,15 @@ void write_heading(std::ostream& out, const model::AnalysisCase& analysis) {
 
 void write_envelope_file(std::ostream& out, const model::AnalysisCase& analysis,
                          const model::EnvelopeResult& envelope) {
-    write_heading(out, analysis);
-    const criteria::CriterionRow& row = criteria::row_of(analysis.criterion);
-    const bool with_modes = !row.modes.empty();
+    const DialogueCriterionTexts& texts = dialogue_texts(analysis.criterion);
+    write_heading(out, analysis, texts);
+    const bool with_modes = !texts.record_words.empty();
     const text::Layout<float, float, int, std::string_view> point_record("(3X,E13.7,3X,E13.7,4X,I2,5X,A6)");
     std::string_view failure_word = "      ";
     for (const model::EnvelopePoint& point : envelope.points) {
         const int ply = point.residual_failure ? RESIDUAL_FAILURE_PLY_CODE : point.failed_ply;
         if (with_modes) {
-            failure_word = failure_word_of(row, point.failure_mode, failure_word);
+            failure_word = failure_word_of(texts, point.failure_mode, failure_word);
             point_record.write(out, RecordEnd::file, point.first_value, point.second_value, ply, failure_word);
         } else {
             point_record.write(out, RecordEnd::file, point.first_value, point.second_value, ply);

@@ -5,6 +5,7 @@
 #include "drawing/svg_figure.hpp"
 #include "text/shortest_real.hpp"
 
+#include <stdexcept>
 #include <utility>
 
 namespace velmora::report {
@@ -126,26 +127,32 @@ drawing::RichText laminate_description(const model::Layup& layup) {
     return text;
 }
 
+drawing::RichText environment_line(const model::Environment& environment) {
+    // No-break spaces hold each change together on a line.
+    return {{"\u0394T\u00A0=\u00A0" + title_number(environment.delta_temperature) + "\u00B0, \u0394M\u00A0=\u00A0" +
+                 title_number(environment.delta_moisture) + "\u00A0%",
+             false}};
+}
+
+void add_criteria_curves(drawing::Figure& figure, const EnvelopeTable& table, bool chosen_first) {
+    name_axes(figure, table.resultants);
+    for (std::size_t c = 0; c < table.criteria.size(); ++c) {
+        const TableCriterion& columns = table.criteria[c];
+        const bool chosen = chosen_first && c == 0;
+        std::string label(criteria::row_of(columns.criterion).title);
+        if (chosen) label += " (chosen criterion)";
+        figure.curves.push_back(curve_of(columns, std::move(label), criterion_stroke(columns.criterion), chosen));
+    }
+}
+
 drawing::Figure envelope_figure(const model::AnalysisCase& analysis, const EnvelopeTable& table,
                                 const model::AxisFactors& axis) {
     drawing::Figure figure;
     drawing::RichText heading{{"First-ply failure envelope of ", false}};
     for (drawing::TextRun& run : laminate_description(analysis.layup)) heading.push_back(std::move(run));
     figure.title.push_back(std::move(heading));
-    // No-break spaces hold each change together on a line.
-    figure.title.push_back({{"\u0394T\u00A0=\u00A0" + title_number(analysis.environment.delta_temperature) +
-                                 "\u00B0, \u0394M\u00A0=\u00A0" +
-                                 title_number(analysis.environment.delta_moisture) + "\u00A0%",
-                             false}});
-    name_axes(figure, table.resultants);
-
-    for (std::size_t c = 0; c < table.criteria.size(); ++c) {
-        const TableCriterion& columns = table.criteria[c];
-        const bool chosen = c == 0;
-        std::string label(criteria::row_of(columns.criterion).title);
-        if (chosen) label += " (chosen criterion)";
-        figure.curves.push_back(curve_of(columns, std::move(label), criterion_stroke(columns.criterion), chosen));
-    }
+    figure.title.push_back(environment_line(analysis.environment));
+    add_criteria_curves(figure, table, true);
 
     // The chosen criterion's intercepts with the axes: its failure loads on
     // each half-axis.
@@ -201,7 +208,11 @@ drawing::Figure comparison_figure(const std::vector<LabelledTable>& tables,
         const model::FailureCriterion drawn = criterion.value_or(tables[i].table.chosen());
         std::string label = tables[i].label;
         if (!one_criterion) label += " (" + std::string(criteria::row_of(drawn).title) + ")";
-        figure.curves.push_back(curve_of(tables[i].table.of(drawn), std::move(label), run_stroke(i), false));
+        const TableCriterion* columns = tables[i].table.of(drawn);
+        if (columns == nullptr)
+            throw std::out_of_range("the table of " + tables[i].label + " holds no " +
+                                    std::string(criteria::row_of(drawn).title) + " envelope");
+        figure.curves.push_back(curve_of(*columns, std::move(label), run_stroke(i), false));
     }
     return figure;
 }

@@ -27,6 +27,15 @@ inline constexpr const char* ENVELOPE_PICTURE_FILE_NAME = "Envelop.svg";
 // mean or which material it is, e.g. "[0/45/−45/90]s laminate of material 1".
 drawing::RichText laminate_description(const model::Layup& layup);
 
+// The changes of temperature and moisture as a title line shows them:
+// "ΔT = −100°, ΔM = 0.5 %".
+drawing::RichText environment_line(const model::Environment& environment);
+
+// The curves of the table's criteria, each in its colour and dashes, on axes
+// named after its resultants; with `chosen_first`, the table's first
+// criterion, a run's chosen one, emphasised and so labelled.
+void add_criteria_curves(drawing::Figure& figure, const EnvelopeTable& table, bool chosen_first);
+
 // The picture of a run's envelopes (the chosen criterion's, the table's
 // first, emphasised, with its four axis intercepts `axis` marked), titled
 // with the laminate and the changes of temperature and moisture. Each
@@ -52,8 +61,9 @@ EnvelopeTable oriented(EnvelopeTable table, const model::ResultantPair& resultan
 // The envelopes of several runs on one plot, one colour and dash pattern per
 // table, in the order given: of `criterion` in every table, or of each run's
 // chosen criterion when none is named. All tables must hold the resultants of
-// the first, in the same order (see oriented). `heading` replaces the title's
-// heading when given.
+// the first, in the same order (see oriented), and the criterion drawn
+// (std::out_of_range otherwise). `heading` replaces the title's heading when
+// given.
 drawing::Figure comparison_figure(const std::vector<LabelledTable>& tables,
                                   std::optional<model::FailureCriterion> criterion,
                                   const std::optional<std::string>& heading = std::nullopt);

@@ -2,12 +2,14 @@
 
 #include "model/limits.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <numbers>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 
 namespace velmora::report {
 
@@ -18,11 +20,11 @@ namespace {
 
 constexpr PointStatus ALL_STATUSES[] = {PointStatus::fails, PointStatus::residual, PointStatus::unanalysable};
 
-// A table line is at most a few hundred characters; anything much longer is
-// not one, and is not read to its end.
+// A table line is at most a few hundred characters, a hundred or so for each
+// criterion; anything much longer is not one, and is not read to its end.
 constexpr std::size_t MAX_LINE = 4096;
 
-bool has_mode_column(FailureCriterion criterion) { return !criteria::row_of(criterion).modes.empty(); }
+bool has_mode_column(FailureCriterion criterion) { return !criteria::row_of(criterion).modes().empty(); }
 
 std::string_view criterion_key(FailureCriterion criterion) { return criteria::row_of(criterion).column_key; }
 
@@ -92,72 +94,43 @@ TableCriterion table_criterion(const model::CriterionEnvelope& envelope) {
     return columns;
 }
 
-// The rows of the table, gathered in a buffer of their own and passed to the
-// stream in large pieces; a number is written straight into it.
-class RowBuffer {
-public:
-    explicit RowBuffer(std::ostream& out) : out_(out) {}
-    RowBuffer(const RowBuffer&) = delete;
-    RowBuffer& operator=(const RowBuffer&) = delete;
-    ~RowBuffer() { spill(); }
-
-    void text(std::string_view text) {
-        std::memcpy(end_, text.data(), text.size());
-        end_ += text.size();
-    }
-    void character(char c) { *end_++ = c; }
-    void integer(std::size_t value) { end_ = std::to_chars(end_, limit(), value).ptr; }
-    // A finite real: its shortest text, a zero without a sign.
-    void real(float value) {
-        if (value == 0.0f)
-            character('0');
-        else
-            end_ = std::to_chars(end_, limit(), value).ptr;
-    }
-    // Ends a row; the buffer goes to the stream once it cannot hold another.
-    void end_row() {
-        text("\r\n");
-        if (limit() - end_ < static_cast<std::ptrdiff_t>(MAX_ROW)) spill();
-    }
-
-private:
-    // A row holds the point number and three groups of at most four numbers
-    // and two words: far less than this.
-    static constexpr std::size_t MAX_ROW = 512;
-
-    char* limit() { return bytes_.data() + bytes_.size(); }
-    void spill() {
-        out_.write(bytes_.data(), end_ - bytes_.data());
-        end_ = bytes_.data();
-    }
-
-    std::ostream& out_;
-    std::array<char, 1 << 15> bytes_{};
-    char* end_ = bytes_.data();
-};
-
-void write_cells(RowBuffer& row, const criteria::CriterionRow& criterion, const TablePoint& point) {
-    const bool mode_column = !criterion.modes.empty();
-    row.character(',');
-    if (point.has_angle) row.real(point.angle);
-    if (point.status == PointStatus::fails) {
-        row.character(',');
-        row.real(point.first);
-        row.character(',');
-        row.real(point.second);
-        row.character(',');
-        row.integer(static_cast<std::size_t>(point.ply));
-        if (mode_column) {
-            const criteria::ModeName* name = criteria::mode_name(criterion, point.mode);
-            row.character(',');
-            if (name != nullptr) row.text(name->word);
-        }
-    } else {
-        row.text(mode_column ? ",,,," : ",,,");
-    }
-    row.character(',');
-    row.text(status_word(point.status));
+// The word of a mode in the table: its key in capitals.
+std::string table_word(const criteria::ModeRow& mode) {
+    std::string word(mode.key);
+    for (char& c : word)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return word;
 }
+
+// One criterion's columns as the rows write them: its row, and the words of
+// its modes.
+struct GroupWriter {
+    const criteria::CriterionRow* row;
+    std::vector<std::string> mode_words;
+
+    GroupWriter(FailureCriterion criterion, ModeWords words) : row(&criteria::row_of(criterion)) {
+        for (const criteria::ModeRow& mode : row->modes())
+            mode_words.push_back(words == ModeWords::capitals ? table_word(mode) : std::string(mode.key));
+    }
+
+    void write(CsvRows& csv, const TablePoint& point) const {
+        const bool mode_column = !row->modes().empty();
+        if (point.has_angle) csv.real(point.angle); else csv.empty();
+        if (point.status == PointStatus::fails) {
+            csv.real(point.first);
+            csv.real(point.second);
+            csv.integer(point.ply);
+            if (mode_column) {
+                const bool named = point.mode.number >= 1 &&
+                                   static_cast<std::size_t>(point.mode.number) <= mode_words.size();
+                if (named) csv.text(mode_words[static_cast<std::size_t>(point.mode.number - 1)]); else csv.empty();
+            }
+        } else {
+            for (int cell = mode_column ? 4 : 3; cell > 0; --cell) csv.empty();
+        }
+        csv.text(status_word(point.status));
+    }
+};
 
 // --- reading --------------------------------------------------------------------
 
@@ -218,11 +191,11 @@ std::optional<int> integer_of(std::string_view cell) {
     return value;
 }
 
-// The header: "point", then three groups naming each criterion once and the
-// same two different resultants.
+// The header: "point", then one group or more, each naming another criterion
+// and the same two different resultants.
 struct Header {
     model::ResultantPair resultants;
-    std::array<FailureCriterion, criteria::CRITERION_COUNT> order{};
+    std::vector<FailureCriterion> order;
     std::size_t columns = 0;
 };
 
@@ -254,20 +227,18 @@ Header read_header(std::string_view line) {
     Header header;
     header.resultants = {*first, *second};
     std::size_t column = 1;
-    for (std::size_t group = 0; group < header.order.size(); ++group) {
-        const std::optional<FailureCriterion> criterion =
-            column < cells.size() ? criterion_of_angle_column(cells[column]) : std::nullopt;
+    while (column < cells.size()) {
+        const std::optional<FailureCriterion> criterion = criterion_of_angle_column(cells[column]);
         if (!criterion) throw not_a_table;
-        for (std::size_t earlier = 0; earlier < group; ++earlier)
-            if (header.order[earlier] == *criterion) throw not_a_table;
-        header.order[group] = *criterion;
+        if (std::find(header.order.begin(), header.order.end(), *criterion) != header.order.end())
+            throw not_a_table;
+        header.order.push_back(*criterion);
         for (const std::string& field : group_fields(*criterion, header.resultants)) {
             if (column >= cells.size() || cells[column] != std::string(criterion_key(*criterion)) + "_" + field)
                 throw not_a_table;
             ++column;
         }
     }
-    if (column != cells.size()) throw not_a_table;
     header.columns = column;
     return header;
 }
@@ -310,16 +281,17 @@ public:
             point.second = real(second, key + "_" + std::string(model::RESULTANT_NAMES[resultants_.second]));
             point.ply = ply_number(ply, key + "_ply");
             if (mode_column) {
-                const criteria::CriterionRow& row = criteria::row_of(criterion);
+                const std::span<const criteria::ModeRow> modes = criteria::row_of(criterion).modes();
                 bool known_mode = false;
                 std::string words;
-                for (const criteria::ModeName& name : row.modes) {
-                    if (mode == name.word) {
-                        point.mode = name.mode;
+                for (std::size_t m = 0; m < modes.size(); ++m) {
+                    const std::string word = table_word(modes[m]);
+                    if (mode == word) {
+                        point.mode = model::FailureMode{static_cast<std::int32_t>(m + 1)};
                         known_mode = true;
                     }
-                    words += words.empty() ? "" : &name == &row.modes.back() ? " or " : ", ";
-                    words += name.word;
+                    words += m == 0 ? "" : m + 1 == modes.size() ? " or " : ", ";
+                    words += word;
                 }
                 if (!known_mode) fail(key + "_mode is " + quoted(mode) + ", not " + words);
             }
@@ -373,30 +345,49 @@ EnvelopeTable envelope_table(const model::ResultantPair& resultants,
                              std::span<const model::CriterionEnvelope> envelopes) {
     EnvelopeTable table;
     table.resultants = resultants;
-    for (std::size_t c = 0; c < table.criteria.size() && c < envelopes.size(); ++c)
-        table.criteria[c] = table_criterion(envelopes[c]);
+    table.criteria.reserve(envelopes.size());
+    for (const model::CriterionEnvelope& envelope : envelopes) table.criteria.push_back(table_criterion(envelope));
     return table;
 }
 
 std::vector<std::string> envelope_table_columns(const EnvelopeTable& table) {
+    std::vector<model::FailureCriterion> criteria;
+    for (const TableCriterion& criterion : table.criteria) criteria.push_back(criterion.criterion);
+    return envelope_table_columns(table.resultants, criteria);
+}
+
+std::vector<std::string> envelope_table_columns(const model::ResultantPair& resultants,
+                                                std::span<const model::FailureCriterion> criteria) {
     std::vector<std::string> columns{"point"};
-    for (const TableCriterion& criterion : table.criteria)
-        for (const std::string& field : group_fields(criterion.criterion, table.resultants))
-            columns.push_back(std::string(criterion_key(criterion.criterion)) + "_" + field);
+    for (const FailureCriterion criterion : criteria)
+        for (const std::string& field : group_fields(criterion, resultants))
+            columns.push_back(std::string(criterion_key(criterion)) + "_" + field);
     return columns;
 }
 
 void write_envelope_table(std::ostream& out, const EnvelopeTable& table) {
-    const std::vector<std::string> columns = envelope_table_columns(table);
-    for (std::size_t c = 0; c < columns.size(); ++c) out << (c == 0 ? "" : ",") << columns[c];
-    out << "\r\n";
-    std::array<const criteria::CriterionRow*, criteria::CRITERION_COUNT> rows{};
-    for (std::size_t c = 0; c < rows.size(); ++c) rows[c] = &criteria::row_of(table.criteria[c].criterion);
-    RowBuffer row(out);
+    CsvRows csv(out);
+    for (const std::string& column : envelope_table_columns(table)) csv.text(column);
+    csv.end_row();
+    write_envelope_rows(csv, table, std::nullopt, ModeWords::capitals);
+    csv.spill();
+}
+
+void write_envelope_rows(CsvRows& csv, const EnvelopeTable& table, std::optional<std::string_view> first_cell,
+                         ModeWords words) {
+    std::vector<GroupWriter> groups;
+    groups.reserve(table.criteria.size());
+    for (const TableCriterion& criterion : table.criteria) {
+        if (criterion.points.size() != model::ENVELOPE_POINTS)
+            throw std::length_error("an envelope of " + std::to_string(criterion.points.size()) + " points, not " +
+                                    std::to_string(model::ENVELOPE_POINTS));
+        groups.emplace_back(criterion.criterion, words);
+    }
     for (std::size_t k = 0; k < model::ENVELOPE_POINTS; ++k) {
-        row.integer(k + 1);
-        for (std::size_t c = 0; c < rows.size(); ++c) write_cells(row, *rows[c], table.criteria[c].points[k]);
-        row.end_row();
+        if (first_cell) csv.text(*first_cell);
+        csv.integer(static_cast<int>(k + 1));
+        for (std::size_t c = 0; c < groups.size(); ++c) groups[c].write(csv, table.criteria[c].points[k]);
+        csv.end_row();
     }
 }
 
@@ -406,10 +397,10 @@ bool TableCriterion::has_failure_loads() const {
     return false;
 }
 
-const TableCriterion& EnvelopeTable::of(FailureCriterion criterion) const {
+const TableCriterion* EnvelopeTable::of(FailureCriterion criterion) const {
     for (const TableCriterion& c : criteria)
-        if (c.criterion == criterion) return c;
-    return criteria[0];  // not reached: a table holds every criterion
+        if (c.criterion == criterion) return &c;
+    return nullptr;
 }
 
 EnvelopeTable read_envelope_table(std::istream& in) {
@@ -422,6 +413,7 @@ EnvelopeTable read_envelope_table(std::istream& in) {
 
     EnvelopeTable table;
     table.resultants = header.resultants;
+    table.criteria.resize(header.order.size());
     for (std::size_t g = 0; g < table.criteria.size(); ++g) {
         table.criteria[g].criterion = header.order[g];
         table.criteria[g].points.reserve(model::ENVELOPE_POINTS);

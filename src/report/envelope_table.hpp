@@ -2,11 +2,13 @@
 
 #include "criteria/criteria_table.hpp"
 #include "model/analysis_case.hpp"
+#include "report/csv_rows.hpp"
 #include "model/criterion_envelope.hpp"
 #include "model/error.hpp"
 
 #include <array>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -22,9 +24,9 @@ inline constexpr const char* ENVELOPE_TABLE_FILE_NAME = "Envelop.csv";
 //
 // "Envelop.csv": plain comma-separated values, one header line naming every
 // column, then one row per envelope point. After the point number come the
-// groups of columns, one per criterion, the chosen criterion's first and the
-// others in their numbering order. A group is named by its criterion's
-// column key and holds, in this order:
+// groups of columns, one per criterion the run computed, the chosen
+// criterion's first and the others in their numbering order. A group is named
+// by its criterion's column key and holds, in this order:
 //   <key>_angle     the direction of the loads, degrees from the first
 //                   resultant's positive half-axis, 0 to 360 (each criterion
 //                   aims its directions at its own intercepts); empty for a
@@ -32,7 +34,8 @@ inline constexpr const char* ENVELOPE_TABLE_FILE_NAME = "Envelop.csv";
 //   <key>_<first>   the first resultant at first-ply failure (e.g. tsai_wu_Nxx)
 //   <key>_<second>  the second resultant at first-ply failure
 //   <key>_ply       the ply that fails
-//   <key>_mode      the failure mode's word, for a criterion that names modes
+//   <key>_mode      the failure mode's key in capitals (FIBER), for a
+//                   criterion that names modes
 //   <key>_status    fails, residual or unanalysable (see PointStatus)
 // Reals are the shortest text that reads back to the same single-precision
 // value, a zero without a sign. A point without failure loads has empty cells
@@ -54,7 +57,7 @@ struct TablePoint {
     float first = 0.0f;   // fails only
     float second = 0.0f;  // fails only
     int ply = 0;          // fails only
-    model::FailureMode mode = model::FailureMode::none;  // fails only, a criterion that names modes
+    model::FailureMode mode = model::FailureMode::none;  // fails only, of a criterion that names modes
 };
 
 // One criterion's points, in point order.
@@ -66,25 +69,40 @@ struct TableCriterion {
     bool has_failure_loads() const;
 };
 
-// The two resultants and every criterion, the run's chosen criterion first.
+// The two resultants and the criteria of a run, the run's chosen criterion
+// first.
 struct EnvelopeTable {
     model::ResultantPair resultants;
-    std::array<TableCriterion, criteria::CRITERION_COUNT> criteria;
+    std::vector<TableCriterion> criteria;
 
-    model::FailureCriterion chosen() const { return criteria[0].criterion; }
-    const TableCriterion& of(model::FailureCriterion criterion) const;
+    model::FailureCriterion chosen() const { return criteria.at(0).criterion; }
+    // The criterion's columns; nullptr when the table holds none.
+    const TableCriterion* of(model::FailureCriterion criterion) const;
 };
 
-// The table of a run's envelopes of every criterion, the chosen one first.
+// The table of a run's envelopes, in the order given (the chosen criterion
+// first).
 EnvelopeTable envelope_table(const model::ResultantPair& resultants,
                              std::span<const model::CriterionEnvelope> envelopes);
 
 // The names of all columns of `table`, in order.
 std::vector<std::string> envelope_table_columns(const EnvelopeTable& table);
+// The same of a table of `criteria`, in their order, in the plane of `resultants`.
+std::vector<std::string> envelope_table_columns(const model::ResultantPair& resultants,
+                                                std::span<const model::FailureCriterion> criteria);
 
 // Writes the whole table: the header line and 2001 rows, each ending with
 // CR LF like every record the program writes.
 void write_envelope_table(std::ostream& out, const EnvelopeTable& table);
+
+// How a table writes its modes: in capitals ("FIBER", as "Envelop.csv" has
+// them), or as their keys ("fiber", as a case file's results have them).
+enum class ModeWords { capitals, keys };
+
+// The table's 2001 rows among other rows, each after a first cell
+// `first_cell` when one is given (the laminate of a case file's envelopes).
+void write_envelope_rows(CsvRows& csv, const EnvelopeTable& table, std::optional<std::string_view> first_cell,
+                         ModeWords words);
 
 // A text that is not an envelope table, or not a whole and consistent one;
 // the message names the line and what is wrong with it.
@@ -94,9 +112,10 @@ public:
 };
 
 // Reads an envelope table strictly: the header exactly as written for some
-// pair of resultants and order of criteria, exactly 2001 rows numbered 1 to
-// 2001, every cell empty or a finite number as its column and status require.
-// Lines may end with CR LF or LF. Throws TableError.
+// pair of resultants and one or more criteria of the table of criteria, each
+// once, in any order; exactly 2001 rows numbered 1 to 2001, every cell empty
+// or a finite number as its column and status require. Lines may end with
+// CR LF or LF. Throws TableError.
 EnvelopeTable read_envelope_table(std::istream& in);
 
 }  // namespace velmora::report

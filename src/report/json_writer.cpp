@@ -1,5 +1,7 @@
 #include "report/json_writer.hpp"
 
+#include "unicode/characters.hpp"
+
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -123,10 +125,23 @@ JsonWriter& JsonWriter::value(std::string_view text) {
 
 void JsonWriter::quoted(std::string_view text) {
     buffer_.push_back('"');
-    // Runs of characters that need no escape are copied whole.
+    // Runs of characters that need no escape are copied whole; a byte that
+    // is not UTF-8 (a file name can hold any) becomes U+FFFD, so that the
+    // document stays UTF-8.
     std::size_t run = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto code = static_cast<unsigned char>(text[i]);
+        if (code >= 0x80) {
+            const std::size_t length = unicode::well_formed_length(text.substr(i));
+            if (length > 0) {
+                i += length - 1;
+                continue;
+            }
+            buffer_.append(text.data() + run, i - run);
+            buffer_.append(unicode::REPLACEMENT_CHARACTER);
+            run = i + 1;
+            continue;
+        }
         if (code >= 0x20 && code != '"' && code != '\\') continue;
         buffer_.append(text.data() + run, i - run);
         run = i + 1;

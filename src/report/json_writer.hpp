@@ -15,7 +15,8 @@ namespace velmora::report {
 // empty container as "[]" or "{}". Each real is the shortest text that reads
 // back as the same single-precision value, with ".0" added where that text
 // has neither a decimal point nor an exponent; a real that is not finite is
-// null. Texts are escaped as JSON requires and otherwise kept as UTF-8.
+// null. Texts are escaped as JSON requires and otherwise kept as UTF-8; a
+// byte that is not UTF-8 is written as U+FFFD.
 //
 // The text is gathered in a buffer of the writer's own and passed on in large
 // pieces; nothing is allocated per value. finish() ends the document with a

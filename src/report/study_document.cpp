@@ -27,6 +27,9 @@ void inputs(JsonWriter& json, const model::Study& study, const std::vector<Lamin
         json.member("ply_thickness", p.thickness);
         json.member("Xt", s.sig11_plus).member("Xc", s.sig11_minus).member("Yt", s.sig22_plus);
         json.member("Yc", s.sig22_minus).member("S", s.sig12);
+        // The criteria's parameters the material gives; the others take their defaults.
+        for (const model::CriterionParameters::Entry& parameter : named_material.parameters)
+            json.member(parameter.key(), parameter.value);
         json.end_object();
     }
     json.end_array();
@@ -137,7 +140,8 @@ void write_result_entry(JsonWriter& json, const model::Study& study, const model
     if (fails(r)) json.member("ply", r.ply).member("face", face_word(r.face));
     else json.key("ply").null().key("face").null();
     json.key("mode");
-    if (r.mode == model::FailureMode::none || !fails(r)) json.null(); else json.value(mode_word(r.mode));
+    const std::string_view mode = mode_word(study.criteria[index % criteria], r.mode);
+    if (mode.empty() || !fails(r)) json.null(); else json.value(mode);
     if (with_sequence) sequence(json, outcomes, s, r.reserve_factor, load_case.ultimate_factor);
     json.end_object();
 }
@@ -159,6 +163,43 @@ void envelope(JsonWriter& json, const model::LastPlyEnvelopeRequest& request,
         json.member("first_ply_first", p.first_ply[0]).member("first_ply_second", p.first_ply[1]);
         json.member("last_ply_first", p.last_ply[0]).member("last_ply_second", p.last_ply[1]);
         json.member("events", p.events);
+        json.end_object();
+    }
+    json.end_array();
+    json.end_object();
+}
+
+std::string_view envelope_status(model::EnvelopeResult::Status status) {
+    switch (status) {
+    case model::EnvelopeResult::Status::found: return "found";
+    case model::EnvelopeResult::Status::residual_failure: return "residual_failure";
+    case model::EnvelopeResult::Status::unanalysable: return "unanalysable";
+    }
+    return "";
+}
+
+// Each criterion's first-ply envelope in brief: whether it was found and
+// where it meets the four half-axes (the points are in the table of
+// envelopes).
+void first_ply_envelopes(JsonWriter& json, const model::FirstPlyEnvelopeRequest& request,
+                         const std::vector<model::CriterionEnvelope>& envelopes) {
+    json.key("first_ply_envelopes").begin_object();
+    json.key("resultants").begin_array(Shape::one_line);
+    json.value(model::RESULTANT_NAMES[request.resultants.first]);
+    json.value(model::RESULTANT_NAMES[request.resultants.second]);
+    json.end_array();
+    json.key("criteria").begin_array();
+    for (const model::CriterionEnvelope& envelope : envelopes) {
+        const model::EnvelopeResult& result = envelope.envelope;
+        json.begin_object(Shape::one_line);
+        json.member("criterion", criterion_key(envelope.criterion));
+        json.member("status", envelope_status(result.status));
+        if (result.status == model::EnvelopeResult::Status::unanalysable)
+            json.member("cause", result.unanalysable_cause);
+        if (result.status == model::EnvelopeResult::Status::found) {
+            json.member("first_plus", result.axis.first_plus).member("first_minus", -result.axis.first_minus);
+            json.member("second_plus", result.axis.second_plus).member("second_minus", -result.axis.second_minus);
+        }
         json.end_object();
     }
     json.end_array();
@@ -191,6 +232,8 @@ void write_study_document(std::ostream& out, const StudyReport& report) {
             json.append_written([&](std::ostream& to) { report.results->copy_entries(l, to); },
                                 report.results->any_entries(l));
         json.end_array();
+        if (study.first_ply_envelope)
+            first_ply_envelopes(json, *study.first_ply_envelope, laminate.first_ply_envelopes);
         if (study.last_ply_envelope) envelope(json, *study.last_ply_envelope, laminate.envelope);
         json.end_object();
     }

@@ -60,6 +60,10 @@ StudyFiles plan_study_files(const fs::path& folder, std::string_view case_file_s
         files.tables.push_back({folder / names.events, nullptr});
     else if (removable(folder / names.events))
         files.stale.push_back(folder / names.events);
+    if (study.first_ply_envelope)
+        files.tables.push_back({folder / names.first_ply_envelopes, write_first_ply_envelopes});
+    else if (removable(folder / names.first_ply_envelopes))
+        files.stale.push_back(folder / names.first_ply_envelopes);
     if (study.last_ply_envelope)
         files.tables.push_back({folder / names.envelope, write_last_ply_envelopes});
     else if (removable(folder / names.envelope))

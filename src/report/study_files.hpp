@@ -25,16 +25,17 @@ struct StudyFiles {
         void (*write)(std::ostream& out, const StudyReport& report);
     };
     // NAME.results.csv, NAME.results.json unless the study leaves it out,
-    // then NAME.events.csv and NAME.last-ply-envelope.csv where the study
-    // asks for them.
+    // then NAME.events.csv, NAME.first-ply-envelopes.csv and
+    // NAME.last-ply-envelope.csv where the study asks for them.
     std::vector<Table> tables;
     std::filesystem::path picture_folder;  // NAME.pictures
     std::vector<StudyPicture> pictures;    // in picture_folder
-    // An earlier run's NAME.results.json, NAME.events.csv or
-    // NAME.last-ply-envelope.csv that this run does not write, and the pictures in picture_folder of the
-    // patterns of study pictures (is_study_picture_name) that it does not
-    // draw: regular files and links (a link is removed, never what it leads
-    // to); a folder or anything else at such a name stays.
+    // An earlier run's NAME.results.json, NAME.events.csv,
+    // NAME.first-ply-envelopes.csv or NAME.last-ply-envelope.csv that this run
+    // does not write, and the pictures in picture_folder of the patterns of
+    // study pictures (is_study_picture_name) that it does not draw: regular
+    // files and links (a link is removed, never what it leads to); a folder or
+    // anything else at such a name stays.
     std::vector<std::filesystem::path> stale;
     // The picture folder goes too when the clean-up leaves it empty: this run
     // draws nothing, and the folder held earlier pictures and nothing else.

@@ -146,6 +146,20 @@ drawing::Figure last_ply_envelope_figure(const StudyReport& report, std::size_t 
     return figure;
 }
 
+// The laminate's first-ply envelopes by every criterion of the study, drawn
+// as the dialogue draws a run's, no criterion chosen.
+drawing::Figure first_ply_envelopes_figure(const StudyReport& report, std::size_t laminate_index) {
+    const model::Study& study = report.study;
+    const model::StudyLaminate& laminate = study.laminates[laminate_index];
+    const model::LaminateStudyResult& result = report.laminates[laminate_index];
+    drawing::Figure figure;
+    figure.title.push_back({{"First-ply failure envelopes of \u201C" + laminate.name + "\u201D", false}});
+    figure.title.push_back(layup_text(laminate, result.analysis));
+    figure.title.push_back(environment_line(study.environment));
+    add_criteria_curves(figure, envelope_table(study.first_ply_envelope->resultants, result.first_ply_envelopes), false);
+    return figure;
+}
+
 }  // namespace
 
 std::string study_picture_folder(std::string_view case_file_stem) {
@@ -159,17 +173,23 @@ std::vector<StudyPicture> study_pictures(const model::Study& study) {
         const std::string laminate = file_part(study.laminates[l].name);
         for (std::size_t c = 0; c < study.load_cases.size(); ++c) {
             if (!study.load_cases[c].progressive) continue;
-            pictures.push_back(
-                {unique_name("load-strain." + laminate + "." + file_part(study.load_cases[c].name), taken), l, c});
+            pictures.push_back({unique_name("load-strain." + laminate + "." + file_part(study.load_cases[c].name), taken),
+                                l, c, StudyPicture::Kind::load_strain});
         }
+        if (study.first_ply_envelope)
+            pictures.push_back({unique_name("first-ply-envelopes." + laminate, taken), l, std::nullopt,
+                                StudyPicture::Kind::first_ply_envelopes});
         if (study.last_ply_envelope)
-            pictures.push_back({unique_name("last-ply-envelope." + laminate, taken), l, std::nullopt});
+            pictures.push_back({unique_name("last-ply-envelope." + laminate, taken), l, std::nullopt,
+                                StudyPicture::Kind::last_ply_envelope});
     }
     return pictures;
 }
 
 bool is_study_picture_name(std::string_view name) {
-    return (name.starts_with("load-strain.") || name.starts_with("last-ply-envelope.")) && name.ends_with(".svg");
+    return (name.starts_with("load-strain.") || name.starts_with("first-ply-envelopes.") ||
+            name.starts_with("last-ply-envelope.")) &&
+           name.ends_with(".svg");
 }
 
 LoadMeasure load_measure(const model::LoadVector& load, float thickness) {
@@ -195,8 +215,12 @@ double LoadMeasure::strain(const model::StrainVector& strains, const model::Load
 }
 
 drawing::Figure study_figure(const StudyReport& report, const StudyPicture& picture) {
-    return picture.load_case ? load_strain_figure(report, picture.laminate, *picture.load_case)
-                             : last_ply_envelope_figure(report, picture.laminate);
+    switch (picture.kind) {
+    case StudyPicture::Kind::load_strain: return load_strain_figure(report, picture.laminate, picture.load_case.value());
+    case StudyPicture::Kind::first_ply_envelopes: return first_ply_envelopes_figure(report, picture.laminate);
+    case StudyPicture::Kind::last_ply_envelope: break;
+    }
+    return last_ply_envelope_figure(report, picture.laminate);
 }
 
 void write_study_picture(std::ostream& out, const StudyReport& report, const StudyPicture& picture) {

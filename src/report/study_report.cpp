@@ -2,6 +2,7 @@
 
 #include "model/version.hpp"
 #include "report/study_words.hpp"
+#include "unicode/printable.hpp"
 
 #include <algorithm>
 #include <array>
@@ -59,12 +60,14 @@ void write_first_ply_table(std::ostream& out, const model::Study& study, const L
         if (c < result.first_ply.size() && result.first_ply[c]) {
             const model::KeptResult& kept = *result.first_ply[c];
             const LoadCaseResult& r = kept.outcome.results[0];
-            row[1] = study.load_cases[kept.index / criteria].name;
+            row[1] = unicode::printable(study.load_cases[kept.index / criteria].name);
             row[2] = short_real(r.reserve_factor);
             row[3] = short_real(r.margin);
             row[4] = std::to_string(r.ply);
             row[5] = std::string(face_word(r.face));
-            row[6] = r.outcome == CriterionResult::Outcome::residual_failure ? "residual" : std::string(mode_word(r.mode));
+            row[6] = r.outcome == CriterionResult::Outcome::residual_failure
+                         ? "residual"
+                         : std::string(mode_word(study.criteria[c], r.mode));
         } else {
             row[1] = "(no load case fails a ply)";
         }
@@ -85,7 +88,7 @@ void write_last_ply_table(std::ostream& out, const model::Study& study, const La
         const model::KeptResult& kept = *result.last_ply[c];
         const model::LoadCase& load_case = study.load_cases[kept.index / criteria];
         const model::ProgressiveSummary& s = kept.outcome.progressive[0];
-        rows.push_back({std::string(criterion_title(study.criteria[c])), load_case.name,
+        rows.push_back({std::string(criterion_title(study.criteria[c])), unicode::printable(load_case.name),
                         short_real(kept.outcome.results[0].reserve_factor), short_real(s.first_fibre_factor),
                         short_real(s.last_ply_factor),
                         short_real(*model::last_ply_margin(kept.outcome, 0, load_case.ultimate_factor)),
@@ -98,7 +101,8 @@ void write_last_ply_table(std::ostream& out, const model::Study& study, const La
 
 StudyFileNames study_file_names(std::string_view case_file_stem) {
     const std::string stem(case_file_stem);
-    return {stem + ".results.csv", stem + ".results.json", stem + ".events.csv", stem + ".last-ply-envelope.csv"};
+    return {stem + ".results.csv", stem + ".results.json", stem + ".events.csv", stem + ".last-ply-envelope.csv",
+            stem + ".first-ply-envelopes.csv"};
 }
 
 bool any_progressive(const model::Study& study) {
@@ -109,21 +113,22 @@ bool any_progressive(const model::Study& study) {
 void write_study_summary(std::ostream& out, const StudyReport& report) {
     const model::Study& study = report.study;
     const std::size_t criteria = study.criteria.size();
-    out << "VELMORA " << model::PROGRAM_VERSION << ": " << report.case_file << ": " << study.laminates.size()
+    out << "VELMORA " << model::PROGRAM_VERSION << ": " << unicode::printable(report.case_file) << ": " << study.laminates.size()
         << (study.laminates.size() == 1 ? " laminate, " : " laminates, ") << study.load_cases.size()
         << (study.load_cases.size() == 1 ? " load case, " : " load cases, ") << criteria
         << (criteria == 1 ? " criterion\n" : " criteria\n");
     for (std::size_t l = 0; l < report.laminates.size(); ++l) {
         const model::StudyLaminate& laminate = study.laminates[l];
         const LaminateStudyResult& result = report.laminates[l];
-        out << "\nlaminate " << laminate.name;
-        if (!laminate.notation.empty()) out << ' ' << laminate.notation;
+        out << "\nlaminate " << unicode::printable(laminate.name);
+        if (!laminate.notation.empty()) out << ' ' << unicode::printable(laminate.notation);
         out << ": " << laminate.plies.size() << (laminate.plies.size() == 1 ? " ply" : " plies") << ", thickness "
             << short_real(result.analysis.layup.total_thickness) << '\n';
         write_first_ply_table(out, study, result);
         if (result.governing) {
             const LoadCaseResult& r = result.governing->outcome.results[0];
-            out << "  governing: load case \"" << study.load_cases[result.governing->index / criteria].name
+            out << "  governing: load case \""
+                << unicode::printable(study.load_cases[result.governing->index / criteria].name)
                 << "\" under " << criterion_title(study.criteria[result.governing->index % criteria]) << ", MS "
                 << short_real(r.margin) << '\n';
         }
@@ -135,6 +140,21 @@ void write_study_summary(std::ostream& out, const StudyReport& report) {
         if (none > 0)
             out << "  no ply fails at any load factor in " << none << " of " << result.result_count << " results\n";
         if (any_progressive(study)) write_last_ply_table(out, study, result);
+        if (study.first_ply_envelope) {
+            const model::ResultantPair& plane = study.first_ply_envelope->resultants;
+            const std::size_t count = result.first_ply_envelopes.size();
+            out << "  first-ply envelopes in the " << model::RESULTANT_NAMES[plane.first] << "-"
+                << model::RESULTANT_NAMES[plane.second] << " plane by " << count
+                << (count == 1 ? " criterion\n" : " criteria\n");
+            for (const model::CriterionEnvelope& envelope : result.first_ply_envelopes) {
+                if (envelope.envelope.status == model::EnvelopeResult::Status::found) continue;
+                out << "    none by " << criterion_title(envelope.criterion) << ": "
+                    << (envelope.envelope.status == model::EnvelopeResult::Status::residual_failure
+                            ? std::string("the residual stresses alone fail a ply")
+                            : envelope.envelope.unanalysable_cause)
+                    << '\n';
+            }
+        }
         if (study.last_ply_envelope && !result.envelope.empty()) {
             const model::LastPlyEnvelopeRequest& request = *study.last_ply_envelope;
             out << "  last-ply envelope by " << criterion_title(request.criterion) << " in the "

@@ -1,4 +1,5 @@
 #include "report/csv_rows.hpp"
+#include "report/envelope_table.hpp"
 #include "report/json_writer.hpp"
 #include "report/result_file.hpp"
 #include "report/study_report.hpp"
@@ -219,6 +220,19 @@ void write_last_ply_envelopes(std::ostream& out, const StudyReport& report) {
             csv.end_row();
         }
     }
+    csv.spill();
+}
+
+void write_first_ply_envelopes(std::ostream& out, const StudyReport& report) {
+    const model::ResultantPair& resultants = report.study.first_ply_envelope->resultants;
+    CsvRows csv(out);
+    // The columns are the same for every laminate: those of the study's criteria.
+    csv.text("laminate");
+    for (const std::string& column : envelope_table_columns(resultants, report.study.criteria)) csv.text(column);
+    csv.end_row();
+    for (std::size_t l = 0; l < report.laminates.size(); ++l)
+        write_envelope_rows(csv, envelope_table(resultants, report.laminates[l].first_ply_envelopes),
+                            std::string_view(report.study.laminates[l].name), ModeWords::keys);
     csv.spill();
 }
 

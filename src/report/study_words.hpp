@@ -27,15 +27,10 @@ inline std::string_view status_word(model::CriterionResult::Outcome outcome) {
     return "";
 }
 
-// Maximum stress's modes; empty for the other criteria.
-inline std::string_view mode_word(model::FailureMode mode) {
-    switch (mode) {
-    case model::FailureMode::none: return "";
-    case model::FailureMode::fiber: return "fiber";
-    case model::FailureMode::matrix: return "matrix";
-    case model::FailureMode::shear: return "shear";
-    }
-    return "";
+// The key of a mode of the criterion; empty for none.
+inline std::string_view mode_word(model::FailureCriterion criterion, model::FailureMode mode) {
+    const criteria::ModeRow* row = criteria::mode_row(criteria::row_of(criterion), mode);
+    return row != nullptr ? row->key : std::string_view();
 }
 
 inline std::string_view face_word(int face) { return face == 1 ? "lower" : face == 2 ? "upper" : ""; }

@@ -2,6 +2,7 @@
 // dialogue's own, bit for bit; bad input ends with status 2 and nothing
 // written; the results name the governing case.
 
+#include "model/results.hpp"
 #include "report/result_document.hpp"
 #include "support/program_runner.hpp"
 #include "support/rendering.hpp"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -27,19 +29,7 @@ using testing::make_scratch_folder;
 using testing::read_file;
 using testing::write_file;
 
-// Runs `velmora ARGUMENTS` in `folder`, standard input empty.
-testing::ProgramRun run_in(const fs::path& folder, const std::string& arguments) {
-    const std::string command = "cd '" + folder.string() + "' && '" VELMORA_EXECUTABLE "' " + arguments +
-                                " </dev/null >stdout.txt 2>stderr.txt";
-    const int status = std::system(command.c_str());
-    testing::ProgramRun run;
-    run.out = read_file(folder / "stdout.txt");
-    run.err = read_file(folder / "stderr.txt");
-    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    fs::remove(folder / "stdout.txt");
-    fs::remove(folder / "stderr.txt");
-    return run;
-}
+using testing::run_in;
 
 // A material as its properties are typed: the same decimal texts go into the
 // dialogue's data files and into the case file.
@@ -62,8 +52,8 @@ struct Equivalent {
     std::string loads[6];
 };
 
-// The dialogue's Answer.json for the case: the factor of each criterion.
-std::map<std::string, float> dialogue_factors(const Equivalent& c, const fs::path& folder) {
+// The dialogue's data files of the case.
+void write_data_files(const Equivalent& c, const fs::path& folder) {
     std::string property = std::to_string(c.materials.size()) + "\n";
     std::string strengths = std::to_string(c.materials.size()) + "\n";
     for (const MaterialText& m : c.materials) {
@@ -76,6 +66,12 @@ std::map<std::string, float> dialogue_factors(const Equivalent& c, const fs::pat
     write_file(folder / "PROPERTY", property);
     write_file(folder / "FSTRS.DAT", strengths);
     write_file(folder / "LAMINATE", laminate);
+}
+
+// The dialogue's Answer.json for the case: the factor of each criterion, the
+// dialogue's three and every other one it reports.
+std::map<std::string, float> dialogue_factors(const Equivalent& c, const fs::path& folder) {
+    write_data_files(c, folder);
     std::string answers = "1\ny\ny\ny\ny\ny\ny\n";
     for (const std::string& load : c.loads) answers += load + " ";
     answers += "\ny\n" + c.temperatures[0] + "\n" + c.temperatures[1] + "\n" + c.moisture + "\ny\n3\n\n";
@@ -83,10 +79,11 @@ std::map<std::string, float> dialogue_factors(const Equivalent& c, const fs::pat
     EXPECT_EQ(run.exit_status, 0) << run.err;
     const Json answer = Json::parse(read_file(folder / "Answer.json"));
     std::map<std::string, float> factors;
-    for (const char* key : {"maximum_stress", "tsai_hill", "tsai_wu"}) {
-        const Json& factor = answer["criteria"][key]["load_factor"];
+    for (const auto& [key, entry] : answer["criteria"].items()) {
+        const Json& factor = entry["load_factor"];
         factors[key] = factor.is_null() ? -1.0f : factor.get<float>();
     }
+    EXPECT_EQ(factors.size(), 7u);
     return factors;
 }
 
@@ -134,11 +131,13 @@ TEST(Analyse, AFactorIsTheDialoguesOwnBitForBit) {
         const fs::path folder = make_scratch_folder("analyse-equivalent");
         const std::map<std::string, float> expected = dialogue_factors(c, folder);
         write_file(folder / "case.toml", case_file_of(c));
-        const testing::ProgramRun run = run_in(folder, "analyse case.toml");
+        std::string every_criterion;
+        for (const auto& [key, factor] : expected) every_criterion += " --criterion " + key;
+        const testing::ProgramRun run = run_in(folder, "analyse case.toml" + every_criterion);
         ASSERT_EQ(run.exit_status, 0) << run.err;
         const Json results = Json::parse(read_file(folder / "case.results.json"));
         const Json& entries = results["laminates"][0]["results"];
-        ASSERT_EQ(entries.size(), 3u);
+        ASSERT_EQ(entries.size(), expected.size());
         for (const Json& entry : entries) {
             const std::string key = entry["criterion"].get<std::string>();
             SCOPED_TRACE(key);
@@ -224,7 +223,7 @@ TEST(Analyse, BadInputEndsWithAMessageAndWritesNothing) {
          "(character 10)"},
         {"a missing case file", CASE, "analyse other.toml", 2,
          "velmora: cannot read the case file other.toml: it does not exist or is not a regular file"},
-        {"an unknown criterion", CASE, "analyse case.toml --criterion puck", 2, "velmora: unknown criterion puck"},
+        {"an unknown criterion", CASE, "analyse case.toml --criterion buckling", 2, "velmora: unknown criterion buckling"},
         {"no case file", CASE, "analyse", 2, "velmora: analyse needs a case file"},
         {"-C with analyse", CASE, "-C . analyse case.toml", 2, "velmora: -C is for the dialogue"},
         {"an output folder that does not exist", CASE, "analyse case.toml -o nowhere", 2,
@@ -296,6 +295,73 @@ TEST(Analyse, DrawsThePicturesOfTheProgressiveCases) {
     }
     // Bending alone is drawn by its equivalents at the faces.
     EXPECT_NE(read_file(pictures / "load-strain.quasi.bend_twist.svg").find("6M/H²"), std::string::npos);
+}
+
+// The cells of a comma-separated table by column name, rows ending with CR LF.
+std::map<std::string, std::vector<std::string>> columns_of(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> cells{""};
+        for (const char ch : line) {
+            if (ch == ',') cells.emplace_back(); else cells.back() += ch;
+        }
+        rows.push_back(cells);
+    }
+    std::map<std::string, std::vector<std::string>> columns;
+    for (std::size_t c = 0; c < rows.at(0).size(); ++c)
+        for (std::size_t r = 1; r < rows.size(); ++r) columns[rows[0][c]].push_back(rows[r].at(c));
+    return columns;
+}
+
+// A case file's first-ply envelopes are the dialogue's: every column of the
+// dialogue's "Envelop.csv" (of its three criteria) holds the same cells in the
+// case file's table, the modes by their keys; the other criteria have their
+// columns beside them, and each laminate its picture.
+TEST(Analyse, FirstPlyEnvelopesAreTheDialoguesOwn) {
+    const Equivalent c{"the example laminate",
+                       {CARBON},
+                       {{1, "0"}, {1, "45"}, {1, "-45"}, {1, "90"}, {1, "90"}, {1, "-45"}, {1, "45"}, {1, "0"}},
+                       {"177", "21"},
+                       "0.5",
+                       {"1", "0", "0", "0", "0", "0"}};
+    const fs::path folder = make_scratch_folder("analyse-envelopes");
+    write_data_files(c, folder);
+    const testing::ProgramRun dialogue = testing::run_velmora(folder, "2\ny\ny\ny\ny\ny\ny\n1\n2\n177\n21\n0.5\ny\n3\n\n");
+    ASSERT_EQ(dialogue.exit_status, 0) << dialogue.err;
+    write_file(folder / "case.toml", case_file_of(c) +
+                                         "\n[analysis]\ncriteria = [\"max-stress\", \"tsai-hill\", \"tsai-wu\", "
+                                         "\"max-strain\", \"hoffman\", \"hashin\", \"puck\"]\n"
+                                         "\n[envelope]\nresultants = [\"Nxx\", \"Nyy\"]\n");
+    const testing::ProgramRun run = run_in(folder, "analyse case.toml");
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_NE(run.out.find("first-ply envelopes in the Nxx-Nyy plane by 7 criteria"), std::string::npos) << run.out;
+
+    const auto expected = columns_of(read_file(folder / "Envelop.csv"));
+    const auto written = columns_of(read_file(folder / "case.first-ply-envelopes.csv"));
+    EXPECT_EQ(written.size(), 2 + 6 + 5 + 5 + 6 + 5 + 6 + 6u);  // laminate, point and each criterion's group
+    EXPECT_EQ(written.at("laminate"), std::vector<std::string>(model::ENVELOPE_POINTS, "plate"));
+    for (const auto& [name, cells] : expected) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> keys = cells;
+        if (name.ends_with("_mode"))
+            for (std::string& cell : keys)
+                for (char& ch : cell) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(written.at(name), keys);
+    }
+    for (const std::string group : {"max_strain", "hoffman", "hashin", "puck"})
+        EXPECT_EQ(written.at(group + "_status"), std::vector<std::string>(model::ENVELOPE_POINTS, "fails")) << group;
+
+    const Json document = Json::parse(read_file(folder / "case.results.json"));
+    const Json& envelopes = document["laminates"][0]["first_ply_envelopes"];
+    EXPECT_EQ(envelopes["resultants"], Json::parse(R"(["Nxx", "Nyy"])"));
+    ASSERT_EQ(envelopes["criteria"].size(), 7u);
+    const std::string picture = read_file(folder / "case.pictures" / "first-ply-envelopes.plate.svg");
+    EXPECT_EQ(testing::xml_problem(picture), "");
+    for (const char* title : {"Maximum stress", "Tsai-Wu", "Maximum strain", "Hoffman", "Hashin", "Puck"})
+        EXPECT_NE(picture.find(title), std::string::npos) << title;
 }
 
 TEST(Analyse, HelpDocumentsBothRoutes) {

@@ -157,16 +157,51 @@ TEST(AppAnswerJson, ChosenCriterionGivesTheNumbersOfTheSummaryAndTheReport) {
             }
         }
 
-        // Every criterion, chosen or not; in the symmetric example the two
-        // middle 90 degree plies fail together.
-        for (const char* other : CRITERIA) {
+        // Every criterion, chosen or not, the dialogue's three first; in the
+        // symmetric example the two middle 90 degree plies fail together.
+        std::vector<std::string> keys;
+        for (const auto& [other, entry] : json["criteria"].items()) {
             SCOPED_TRACE(other);
-            expect_consistent_faces(json["criteria"][other]);
+            keys.push_back(other);
+            expect_consistent_faces(entry);
             bool fails[9] = {};
-            for (const Json& face : json["criteria"][other]["failing_faces"]) fails[face["ply"].get<int>()] = true;
+            for (const Json& face : entry["failing_faces"]) fails[face["ply"].get<int>()] = true;
             EXPECT_TRUE(fails[4] && fails[5]);
         }
+        EXPECT_EQ(keys, (std::vector<std::string>{"maximum_stress", "tsai_hill", "tsai_wu", "maximum_strain",
+                                                  "hoffman", "hashin", "puck"}));
     }
+}
+
+// The criteria beyond the dialogue's three judge its materials with their
+// parameters' defaults, which Answer.json lists per material beside the
+// criterion's factors: the allowable strains are the strengths over the
+// moduli, St is 0.378 Yc, Puck's inclinations are those for carbon.
+TEST(AppAnswerJson, OtherCriteriaListTheDefaultsOfTheirParameters) {
+    const ExampleRun run = run_example("parameters", 3);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json json = read_json(run.folder / "Answer.json");
+    const Json& property = json["input"]["materials"][0];
+    const Json& strength = json["input"]["strengths"][0];
+    const auto quotient = [&](const char* s, const char* e) {
+        return static_cast<float>(static_cast<double>(real(strength[s])) / static_cast<double>(real(property[e])));
+    };
+    const Json& strain = json["criteria"]["maximum_strain"]["parameters"][0];
+    EXPECT_EQ(strain["material"], 1);
+    EXPECT_EQ(real(strain["eps1t"]), quotient("sigma11_tension", "E11"));
+    EXPECT_EQ(real(strain["eps1c"]), quotient("sigma11_compression", "E11"));
+    EXPECT_EQ(real(strain["eps2t"]), quotient("sigma22_tension", "E22"));
+    EXPECT_EQ(real(strain["eps2c"]), quotient("sigma22_compression", "E22"));
+    EXPECT_EQ(real(strain["gamma12"]), quotient("tau12", "G12"));
+    EXPECT_EQ(real(json["criteria"]["hashin"]["parameters"][0]["St"]),
+              static_cast<float>(0.378 * static_cast<double>(real(strength["sigma22_compression"]))));
+    EXPECT_EQ(real(json["criteria"]["puck"]["parameters"][0]["p_perp_par_plus"]), 0.35f);
+    EXPECT_EQ(real(json["criteria"]["puck"]["parameters"][0]["p_perp_par_minus"]), 0.30f);
+    EXPECT_FALSE(json["criteria"]["tsai_wu"].contains("parameters"));
+    EXPECT_FALSE(json["criteria"]["hoffman"].contains("parameters"));
+    // Their modes are their own.
+    EXPECT_EQ(json["criteria"]["puck"]["first_failure"]["mode"], "inter_fiber_a");
+    EXPECT_EQ(json["criteria"]["hashin"]["first_failure"]["mode"], "matrix_tension");
 }
 
 // The example is quasi-isotropic: isotropic in its plane, whichever way its

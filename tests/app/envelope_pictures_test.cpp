@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -68,7 +70,9 @@ void expect_table_matches_envelope_file(const fs::path& folder, int criterion) {
         expected.pop_back();  // the line end of the rendering
         ASSERT_EQ(record.substr(0, 38), expected) << "point " << k + 1;
         if (table.chosen() == model::FailureCriterion::maximum_stress) {
-            std::string word(criteria::mode_name(criteria::row_of(table.chosen()), point.mode)->word);
+            // The table's word of the mode is its key in capitals.
+            std::string word(criteria::mode_row(criteria::row_of(table.chosen()), point.mode)->key);
+            for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             word.resize(6, ' ');
             ASSERT_EQ(record.substr(43), word) << "point " << k + 1;
         }

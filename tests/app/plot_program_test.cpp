@@ -114,6 +114,30 @@ TEST(PlotProgram, NamedCriterionAndAxesTheOtherWayRound) {
     EXPECT_LT(svg.find(">Nxx<"), svg.find(">Mxx<"));
 }
 
+// A table of some criteria only, as a run of fewer criteria writes it, is
+// drawn beside one of the dialogue's three: the criterion named is in both.
+TEST(PlotProgram, ATableOfSomeCriteriaIsDrawnBesideAnother) {
+    const fs::path folder = runs_folder();
+    // dry/Envelop.csv without its last group (Tsai-Hill's five columns).
+    std::istringstream lines(read_file(folder / "dry" / "Envelop.csv"));
+    std::string line, fewer;
+    while (std::getline(lines, line)) {
+        for (int drop = 0; drop < 5; ++drop) line.erase(line.rfind(','));
+        fewer += line + "\r\n";
+    }
+    ASSERT_EQ(fewer.substr(0, fewer.find('\r')),
+              "point,tsai_wu_angle,tsai_wu_Nxx,tsai_wu_Mxx,tsai_wu_ply,tsai_wu_status,max_stress_angle,max_stress_Nxx,"
+              "max_stress_Mxx,max_stress_ply,max_stress_mode,max_stress_status");
+    write_file(folder / "fewer.csv", fewer);
+    const auto run = run_plot(folder, "fewer.csv wet/Envelop.csv --criterion max-stress -o fewer.svg");
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(testing::xml_problem(read_file(folder / "fewer.svg")), "");
+    const auto missing = run_plot(folder, "fewer.csv wet/Envelop.csv --criterion tsai-hill -o fewer.svg");
+    EXPECT_EQ(missing.exit_status, 2);
+    EXPECT_EQ(missing.err.substr(0, missing.err.find('\n')),
+              "velmora-plot: fewer.csv holds no envelope of Tsai-Hill; it holds Tsai-Wu and Maximum stress");
+}
+
 TEST(PlotProgram, UnusableInputsAndCommandLinesEndWithStatusTwo) {
     const fs::path folder = runs_folder();
     fs::create_directories(folder / "a-folder");
@@ -138,8 +162,10 @@ TEST(PlotProgram, UnusableInputsAndCommandLinesEndWithStatusTwo) {
          "velmora-plot: the picture dry/Envelop.csv would replace its own input"},
         {"no file", "-o x.svg", 2, "velmora-plot: no envelope table (FILE.csv) to draw"},
         {"no picture", "dry/Envelop.csv", 2, "velmora-plot: no picture to write: -o OUT.svg is missing"},
-        {"an unknown criterion", "dry/Envelop.csv -o x.svg --criterion hashin", 2,
-         "velmora-plot: no criterion is called \"hashin\"; use max-stress, tsai-hill or tsai-wu"},
+        {"an unknown criterion", "dry/Envelop.csv -o x.svg --criterion buckling", 2,
+         "velmora-plot: no criterion is called \"buckling\"; use max-stress, tsai-hill, tsai-wu"},
+        {"a criterion the table does not hold", "dry/Envelop.csv -o x.svg --criterion hashin", 2,
+         "velmora-plot: dry/Envelop.csv holds no envelope of Hashin; it holds "},
         {"a label without its file", "dry/Envelop.csv --label last -o x.svg", 2,
          "velmora-plot: --label last is not followed by a file"},
         {"an unknown option", "dry/Envelop.csv -o x.svg --colour red", 2, "velmora-plot: "},

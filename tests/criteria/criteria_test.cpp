@@ -36,7 +36,9 @@ struct FaceLoad {
 // Plies of material 1, unstressed except for the faces given.
 struct FilledFaces {
     model::Layup layup{};
+    model::MaterialTable materials{};
     model::StrengthTable strengths{};
+    model::ParameterTable parameters{};
     model::FaceStresses mechanical{};
     model::FaceStresses residual{};
 
@@ -71,7 +73,8 @@ std::string width_name(mechanics::LaneWidth width) {
 
 // The criterion's run on the faces, `width` lanes at a time.
 CriterionResult judged(model::FailureCriterion criterion, const FilledFaces& faces, mechanics::LaneWidth width) {
-    const criteria::PreparedCriterion prepared(criterion, faces.layup, faces.strengths, faces.residual);
+    const criteria::PreparedCriterion prepared(criterion, faces.layup,
+                                               {faces.materials, faces.strengths, faces.parameters}, faces.residual);
     criteria::FaceResultLanes results;
     return prepared.judge(mechanics::side_by_side(faces.mechanical, faces.layup.ply_count), results, width);
 }
@@ -134,7 +137,9 @@ float below(float value) { return std::nextafter(value, -std::numeric_limits<flo
 // ---- maximum stress -------------------------------------------------------
 
 TEST(FailureMaxStress, EdgeCases) {
-    using enum FailureMode;
+    constexpr FailureMode fiber = criteria::MaximumStress::FIBER;
+    constexpr FailureMode matrix = criteria::MaximumStress::MATRIX;
+    constexpr FailureMode shear = criteria::MaximumStress::SHEAR;
     check_cases(FailureCriterion::maximum_stress, {
         {"fiber tension", {{1, 1, 10.0f, 0, 0}}, fails(100.0f, 1, 1, fiber)},
         {"fiber compression takes X-", {{1, 1, -10.0f, 0, 0}}, fails(80.0f, 1, 1, fiber)},
@@ -271,7 +276,7 @@ TEST(FailureCriterionChoice, EachCriterionJudgesByItsOwnRule) {
     const CriterionResult tsai_hill = judged(FailureCriterion::tsai_hill, faces, wide);
     const CriterionResult tsai_wu = judged(FailureCriterion::tsai_wu, faces, wide);
     EXPECT_EQ(max_stress.factor, 50.0f);
-    EXPECT_EQ(max_stress.mode, FailureMode::matrix);
+    EXPECT_EQ(max_stress.mode, criteria::MaximumStress::MATRIX);
     EXPECT_NE(max_stress.factor, tsai_hill.factor);
     EXPECT_NE(max_stress.factor, tsai_wu.factor);
     EXPECT_NE(tsai_hill.factor, tsai_wu.factor);

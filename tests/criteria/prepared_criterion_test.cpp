@@ -27,14 +27,22 @@ using Outcome = CriterionResult::Outcome;
 
 // Three materials: carbon/epoxy in MPa, a laminate whose fibres are weaker
 // than its matrix (its Tsai-Hill quadratic can lose its real roots), and
-// strengths in Pa, whose products exceed single precision.
-model::StrengthTable strengths() {
-    model::StrengthTable table{};
-    table[1] = {1500.0f, 1200.0f, 40.0f, 246.0f, 68.0f};
-    table[2] = {10.0f, 10.0f, 100.0f, 100.0f, 1000.0f};
-    table[3] = {1.5e9f, 1.5e9f, 4.0e7f, 2.46e8f, 6.8e7f};
-    return table;
-}
+// carbon/epoxy in Pa, whose strength products exceed single precision.
+struct Materials {
+    model::MaterialTable elastic{};
+    model::StrengthTable strengths{};
+    model::ParameterTable parameters{};
+
+    Materials() {
+        elastic[1] = {181000.0f, 10300.0f, 0.28f, 7170.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.125f};
+        elastic[2] = {1000.0f, 1000.0f, 0.3f, 500.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.125f};
+        elastic[3] = {181.0e9f, 10.3e9f, 0.28f, 7.17e9f, 0.0f, 0.0f, 0.0f, 0.0f, 0.125e-3f};
+        strengths[1] = {1500.0f, 1200.0f, 40.0f, 246.0f, 68.0f};
+        strengths[2] = {10.0f, 10.0f, 100.0f, 100.0f, 1000.0f};
+        strengths[3] = {1.5e9f, 1.5e9f, 4.0e7f, 2.46e8f, 6.8e7f};
+    }
+    model::MaterialTables tables() const { return {elastic, strengths, parameters}; }
+};
 
 // One stress component: mostly of the size of the strengths, sometimes zero,
 // tiny or huge, sometimes repeating the previous value so that factors tie.
@@ -97,7 +105,7 @@ Field draw_field(int ply_count, StressDraw& draw, std::mt19937& random, bool unl
 std::string describe(const CriterionResult& r) {
     return "outcome " + std::to_string(static_cast<int>(r.outcome)) + " factor " + std::to_string(r.factor) +
            " (bits " + std::to_string(std::bit_cast<std::uint32_t>(r.factor)) + ") ply " + std::to_string(r.ply) +
-           " face " + std::to_string(r.face) + " mode " + std::to_string(static_cast<int>(r.mode));
+           " face " + std::to_string(r.face) + " mode " + std::to_string(r.mode.number);
 }
 
 bool same(const CriterionResult& a, const CriterionResult& b) {
@@ -122,7 +130,7 @@ class EveryLaneWidthAgrees : public ::testing::TestWithParam<FailureCriterion> {
 
 TEST_P(EveryLaneWidthAgrees, WithOneFaceAtATimeOnEveryField) {
     const FailureCriterion criterion = GetParam();
-    const model::StrengthTable table = strengths();
+    const Materials materials;
     std::mt19937 random(1234 + static_cast<unsigned>(criterion.number));
     StressDraw draw(99 + static_cast<unsigned>(criterion.number));
     int outcomes[3] = {};
@@ -132,7 +140,7 @@ TEST_P(EveryLaneWidthAgrees, WithOneFaceAtATimeOnEveryField) {
             const Field field = draw_field(ply_count, draw, random, trial % 10 == 0);
             // Several stress fields on the same residual stresses, as in an
             // envelope: the first one drawn above and three more.
-            const criteria::PreparedCriterion prepared(criterion, field.layup, table, field.residual);
+            const criteria::PreparedCriterion prepared(criterion, field.layup, materials.tables(), field.residual);
             for (int more = 0; more < 4; ++more) {
                 const Field other = more == 0 ? field : draw_field(ply_count, draw, random);
                 const mechanics::FaceStresses12 stresses = mechanics::side_by_side(other.mechanical, ply_count);
@@ -171,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Criteria, EveryLaneWidthAgrees, ::testing::ValuesIn(tes
 // builds each kind exactly; the factor must be the smaller admissible root,
 // whichever of the two it is, in every lane width, beside usual faces.
 TEST(PreparedCriterion, FacesNeedingBothRootsTakeTheSmallerAdmissibleRoot) {
-    const model::StrengthTable table = strengths();
+    const Materials materials;
     struct Case {
         const char* name;
         model::Triple mechanical;
@@ -200,7 +208,8 @@ TEST(PreparedCriterion, FacesNeedingBothRootsTakeTheSmallerAdmissibleRoot) {
             field.mechanical[1][2] = c.mechanical;
             field.residual[1][2] = c.residual;
             field.mechanical[12][1] = model::Triple{{1.0f, 0.0f, 0.0f}};
-            const criteria::PreparedCriterion prepared(FailureCriterion::tsai_hill, field.layup, table, field.residual);
+            const criteria::PreparedCriterion prepared(FailureCriterion::tsai_hill, field.layup, materials.tables(),
+                                                       field.residual);
             criteria::FaceResultLanes faces;
             const CriterionResult got = prepared.judge(mechanics::side_by_side(field.mechanical, 20), faces, width);
             EXPECT_EQ(got.outcome, c.outcome);

@@ -1,4 +1,4 @@
-// The envelopes of every criterion for one case: the chosen one first and
+// The envelopes of several criteria for one case: the chosen one first and
 // unchanged, the others as their own runs would find them, and a criterion
 // without an envelope a value like any other.
 
@@ -44,7 +44,8 @@ TEST(CriteriaEnvelopes, ChosenFirstThenTheOthersAsTheirOwnRunsFindThem) {
         const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
         const EnvelopeResult chosen_envelope = failure::failure_envelope(analysis, stiffness);
 
-        const auto envelopes = failure::envelopes_of_every_criterion(analysis, stiffness, chosen_envelope);
+        const auto envelopes =
+            failure::envelopes_of_criteria(analysis, stiffness, chosen_envelope, testing::every_criterion());
         ASSERT_EQ(envelopes[0].criterion, chosen);
         std::vector<FailureCriterion> others;
         for (const FailureCriterion c : testing::every_criterion())
@@ -94,7 +95,8 @@ TEST(CriteriaEnvelopes, AnotherCriterionWithoutAnEnvelopeIsAValue) {
         const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(c.analysis);
         const EnvelopeResult chosen = failure::failure_envelope(c.analysis, stiffness);
         ASSERT_EQ(chosen.status, EnvelopeResult::Status::found);
-        const auto envelopes = failure::envelopes_of_every_criterion(c.analysis, stiffness, chosen);
+        const auto envelopes =
+            failure::envelopes_of_criteria(c.analysis, stiffness, chosen, model::DIALOGUE_CRITERIA);
         for (const CriterionEnvelope& envelope : envelopes) {
             const bool marked = envelope.criterion == c.without;
             EXPECT_EQ(envelope.envelope.status, marked ? c.status : EnvelopeResult::Status::found)

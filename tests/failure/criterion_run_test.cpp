@@ -2,6 +2,7 @@
 // first: on laminates built in code, checked against the criterion runs, and
 // on face factors and stresses filled in by hand.
 
+#include "criteria/maximum_stress.hpp"
 #include "failure/criterion_run.hpp"
 #include "mechanics/laminate_response.hpp"
 #include "mechanics/stiffness_pipeline.hpp"
@@ -47,7 +48,7 @@ struct LaminateStresses {
                                                 mechanics::hygrothermal_loading(analysis.environment, stiffness));
     }
     failure::CriterionInput input() const {
-        return {analysis.layup, analysis.strengths, unit.stresses_12, residual.stresses_12};
+        return {analysis.layup, analysis.material_tables(), unit.stresses_12, residual.stresses_12};
     }
 };
 
@@ -134,7 +135,8 @@ TEST(FailureFaceFactors, IdenticalMiddlePliesOfASymmetricLaminateBothFail) {
         EXPECT_TRUE(ply_fails[3]);
         EXPECT_FALSE(ply_fails[4]);
         if (criterion == FailureCriterion::maximum_stress) {
-            for (int i = 1; i <= failing.count; ++i) EXPECT_EQ(failing.faces[i].result.mode, FailureMode::matrix);
+            for (int i = 1; i <= failing.count; ++i)
+                EXPECT_EQ(failing.faces[i].result.mode, criteria::MaximumStress::MATRIX);
         }
     }
 }
@@ -149,17 +151,20 @@ TEST(FailureFaceFactors, FailingFacesAreThoseWithinTheToleranceOfTheMinimum) {
     const float outside = std::nextafter(inside, 3.0f);
     ASSERT_GT(static_cast<double>(outside), limit);
 
+    constexpr FailureMode fiber = criteria::MaximumStress::FIBER;
+    constexpr FailureMode matrix = criteria::MaximumStress::MATRIX;
+    constexpr FailureMode shear = criteria::MaximumStress::SHEAR;
     model::FaceResults factors{};
     factors.ply_count = 4;
-    factors.faces[1][1] = {FaceKind::fails, outside, FailureMode::fiber};
+    factors.faces[1][1] = {FaceKind::fails, outside, fiber};
     factors.faces[1][2] = {FaceKind::none, NO_FAILURE_FACTOR, FailureMode::none};
-    factors.faces[2][1] = {FaceKind::fails, inside, FailureMode::shear};
-    factors.faces[2][2] = {FaceKind::fails, 2.0f, FailureMode::matrix};
-    factors.faces[3][1] = {FaceKind::fails, std::nextafter(2.0f, 3.0f), FailureMode::matrix};
-    factors.faces[3][2] = {FaceKind::fails, 2.5f, FailureMode::matrix};
-    factors.faces[4][1] = {FaceKind::fails, 2.0f, FailureMode::fiber};
+    factors.faces[2][1] = {FaceKind::fails, inside, shear};
+    factors.faces[2][2] = {FaceKind::fails, 2.0f, matrix};
+    factors.faces[3][1] = {FaceKind::fails, std::nextafter(2.0f, 3.0f), matrix};
+    factors.faces[3][2] = {FaceKind::fails, 2.5f, matrix};
+    factors.faces[4][1] = {FaceKind::fails, 2.0f, fiber};
     factors.faces[4][2] = {FaceKind::none, std::nanf(""), FailureMode::none};
-    factors.faces[5][1] = {FaceKind::fails, 1.0f, FailureMode::fiber};  // beyond the ply count
+    factors.faces[5][1] = {FaceKind::fails, 1.0f, fiber};  // beyond the ply count
 
     const model::FailingFaces failing = failure::failing_faces(factors);
     EXPECT_FALSE(failing.residual_failure);
@@ -203,15 +208,18 @@ TEST(FailureFaceFactors, ResidualFailureFlagsEveryFaceItFails) {
     model::Layup layup{};
     layup.ply_count = 3;
     for (model::Ply& ply : layup.plies) ply.material = 1;
+    model::MaterialTable elastic{};
+    elastic[1] = testing::carbon_epoxy();
     model::StrengthTable strengths{};
     strengths[1] = {1000.0f, 800.0f, 50.0f, 200.0f, 70.0f};
+    const model::ParameterTable parameters{};
     model::FaceStresses mechanical{};
     model::FaceStresses residual{};
     for (int ply = 1; ply <= 3; ++ply)
         for (int face = 1; face <= 2; ++face) mechanical[ply][face] = model::Triple{{0.0f, 10.0f, 0.0f}};
     residual[1][2] = model::Triple{{0.0f, 60.0f, 0.0f}};
     residual[3][1] = model::Triple{{0.0f, 0.0f, -80.0f}};
-    const failure::CriterionInput input{layup, strengths, mechanical, residual};
+    const failure::CriterionInput input{layup, {elastic, strengths, parameters}, mechanical, residual};
 
     for (const FailureCriterion criterion : every_criterion()) {
         SCOPED_TRACE(testing::criterion_name(criterion));

@@ -48,7 +48,8 @@ CriterionResult direction_run(const AnalysisCase& analysis, float first_load, fl
     const model::LaminateResponse mechanical =
         mechanics::laminate_response(analysis.layup, stiffness, loads, mechanics::NO_HYGROTHERMAL_LOADING);
     return failure::evaluate_criterion(
-        analysis.criterion, {analysis.layup, analysis.strengths, mechanical.stresses_12, residual.stresses_12});
+        analysis.criterion,
+        {analysis.layup, analysis.material_tables(), mechanical.stresses_12, residual.stresses_12});
 }
 
 bool is_unset(const EnvelopePoint& point) {
@@ -356,7 +357,7 @@ std::vector<std::uint32_t> point_bits(const model::EnvelopeResult& envelope) {
         bits.push_back(std::bit_cast<std::uint32_t>(point.first_value));
         bits.push_back(std::bit_cast<std::uint32_t>(point.second_value));
         bits.push_back(static_cast<std::uint32_t>(point.failed_ply));
-        bits.push_back(static_cast<std::uint32_t>(point.failure_mode));
+        bits.push_back(static_cast<std::uint32_t>(point.failure_mode.number));
         bits.push_back(point.residual_failure ? 1u : 0u);
     }
     return bits;

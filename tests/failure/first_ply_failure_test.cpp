@@ -1,6 +1,7 @@
 // Mode 1 on cases built in code: the failure loads, the laminate's state at
 // them, and the runs that end without them.
 
+#include "criteria/maximum_stress.hpp"
 #include "failure/first_ply_failure.hpp"
 #include "mechanics/laminate_response.hpp"
 #include "mechanics/stiffness_pipeline.hpp"
@@ -34,7 +35,7 @@ TEST(FailureFirstPly, FailureLoadsAndStateAtFailure) {
     const CriterionResult& failed = result.at_unit_loads;
     ASSERT_EQ(failed.outcome, CriterionResult::Outcome::ply_fails);
     ASSERT_TRUE(failed.ply == 2 || failed.ply == 3) << failed.ply;
-    EXPECT_EQ(failed.mode, model::FailureMode::matrix);
+    EXPECT_EQ(failed.mode, criteria::MaximumStress::MATRIX);
     EXPECT_FALSE(result.residual_failure());
 
     // The failure loads scale the unit loads by the full single-precision factor.

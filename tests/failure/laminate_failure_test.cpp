@@ -2,6 +2,7 @@
 // checked against classical lamination theory and the criteria worked out
 // independently in double precision.
 
+#include "criteria/maximum_stress.hpp"
 #include "failure/criterion_run.hpp"
 #include "failure/first_ply_failure.hpp"
 #include "mechanics/laminate_response.hpp"
@@ -82,7 +83,7 @@ TEST(FailureLaminate, CrossPlyUnderNxxFailsInTransverseTensionOfA90DegreePly) {
         const double expected = (yt - hand.residual_sig22) / hand.sig22_per_nxx;
         EXPECT_EQ(result.at_unit_loads.outcome, CriterionResult::Outcome::ply_fails);
         EXPECT_TRUE(result.at_unit_loads.ply == 2 || result.at_unit_loads.ply == 3) << result.at_unit_loads.ply;
-        EXPECT_EQ(result.at_unit_loads.mode, FailureMode::matrix);
+        EXPECT_EQ(result.at_unit_loads.mode, criteria::MaximumStress::MATRIX);
         EXPECT_NEAR(result.at_unit_loads.factor, expected, 2.0e-5 * expected);
     }
     // The cure temperature drop leaves transverse tension in the 90-degree
@@ -138,7 +139,7 @@ TEST(FailureLaminate, NearlyUnstressedMidPlaneFacesAreNoFalseAlarm) {
     only_mid_plane[4][2] = unit.stresses_12[4][2];
     const model::FaceStresses no_residual{};
     const CriterionResult mid_plane =
-        failure::evaluate_criterion(FailureCriterion::tsai_hill, {analysis.layup, analysis.strengths, only_mid_plane, no_residual});
+        failure::evaluate_criterion(FailureCriterion::tsai_hill, {analysis.layup, analysis.material_tables(), only_mid_plane, no_residual});
     EXPECT_EQ(mid_plane.outcome, CriterionResult::Outcome::ply_fails);
     EXPECT_GT(mid_plane.factor, 1.0e6f);
     EXPECT_EQ(mid_plane.ply, 4);
@@ -194,7 +195,7 @@ FaceByHand face_by_hand(FailureCriterion criterion, const model::Strengths& stre
         const double factors[3] = {component_by_hand(s1, r1, strength.sig11_plus, strength.sig11_minus),
                                    component_by_hand(s2, r2, strength.sig22_plus, strength.sig22_minus),
                                    component_by_hand(s12, r12, strength.sig12, strength.sig12)};
-        const FailureMode modes[3] = {FailureMode::fiber, FailureMode::matrix, FailureMode::shear};
+        const FailureMode modes[3] = {criteria::MaximumStress::FIBER, criteria::MaximumStress::MATRIX, criteria::MaximumStress::SHEAR};
         for (int i = 0; i < 3; ++i) {
             if (factors[i] < face.factor) face = {factors[i], modes[i]};
         }

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace velmora {
@@ -142,6 +144,51 @@ TEST(LoadCaseSet, NamesTheFirstLoadCaseWhoseStressesAreNotFinite) {
         ADD_FAILURE() << "analysed";
     } catch (const model::UnanalysableCase& error) {
         EXPECT_NE(std::string(error.what()).find("load case \"case 1500\""), std::string::npos) << error.what();
+    }
+}
+
+// A load so small that the faces fail only at a factor beyond single
+// precision (or with a margin beyond it) is never reported as no failure:
+// the load case is named; one just within the range is analysed.
+TEST(LoadCaseSet, NamesTheFirstLoadCaseThatFailsOnlyBeyondSinglePrecision) {
+    const AnalysisCase analysis = testing::make_case({0.0f, 90.0f, 90.0f, 0.0f});
+    const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
+    parallel::WorkPool pool(2);
+    const auto outcomes = [&](float load, float ultimate_factor) {
+        std::vector<LoadCase> cases = random_load_cases(600, 3);
+        cases[400].name = "small";
+        cases[400].loads = {};
+        cases[400].loads[1] = load;
+        cases[400].ultimate_factor = ultimate_factor;
+        return failure::load_case_outcomes(analysis, stiffness, cases, ALL, {}, pool);
+    };
+    const struct {
+        const char* what;
+        float load;
+        float ultimate_factor;
+    } beyond[] = {
+        {"a factor beyond 3.4e38", 5e-34f, 1.5f},
+        {"loads whose stresses are subnormal", 1e-40f, 1.5f},
+        {"a margin beyond 3.4e38", 5e-32f, 1e-3f},
+        {"in compression", -5e-34f, 1.5f},
+    };
+    for (const auto& c : beyond) {
+        SCOPED_TRACE(c.what);
+        try {
+            static_cast<void>(outcomes(c.load, c.ultimate_factor));
+            ADD_FAILURE() << "analysed";
+        } catch (const model::UnanalysableCase& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "load case \"small\" fails only at a factor, or with a margin of safety, beyond the range of "
+                      "single precision (3.4e38) (check the size of its loads); the case cannot be analysed");
+        }
+    }
+    const model::LoadCaseOutcomes within = outcomes(5e-30f, 1.5f);
+    for (std::size_t c = 0; c < ALL.size(); ++c) {
+        const LoadCaseResult& r = within.results[400 * ALL.size() + c];
+        EXPECT_EQ(r.outcome, CriterionResult::Outcome::ply_fails);
+        EXPECT_GT(r.reserve_factor, 1e34f);
+        EXPECT_TRUE(std::isfinite(r.margin));
     }
 }
 

@@ -7,7 +7,9 @@
 #include "mechanics/laminate_stiffness.hpp"
 #include "mechanics/ply_stiffness.hpp"
 #include "mechanics/stiffness_pipeline.hpp"
+#include "criteria/criteria_table.hpp"
 #include "support/case_builder.hpp"
+#include "support/criteria.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +27,7 @@ using model::LoadVector;
 using model::ProgressiveResult;
 using model::ProgressiveSettings;
 
-constexpr FailureCriterion ALL_CRITERIA[] = {FailureCriterion::maximum_stress, FailureCriterion::tsai_hill,
-                                             FailureCriterion::tsai_wu};
+const std::vector<FailureCriterion> ALL_CRITERIA = testing::every_criterion();
 
 LoadVector along(int resultant, float value = 1.0f) {
     LoadVector load{};
@@ -52,7 +53,7 @@ TEST(Progressive, UnidirectionalAlongTheFibresFailsWholeAtXtTimesTheThickness) {
     const AnalysisCase ud = testing::make_case({0, 0, 0, 0, 0, 0, 0, 0});
     const double h = 8 * 0.125e-3;
     for (const FailureCriterion criterion : ALL_CRITERIA) {
-        SCOPED_TRACE(criterion.number);
+        SCOPED_TRACE(testing::criterion_name(criterion));
         const ProgressiveResult r = failure::progressive_failure(ud, criterion, along(1), {});
         ASSERT_EQ(r.event_count, 1);
         EXPECT_EQ(r.ending, ProgressiveResult::Ending::every_ply_failed);
@@ -69,7 +70,7 @@ TEST(Progressive, UnidirectionalAcrossTheFibresCracksAtYtAndThenCarriesNothing) 
     const AnalysisCase ud = testing::make_case({0, 0, 0, 0, 0, 0, 0, 0});
     const double h = 8 * 0.125e-3;
     for (const FailureCriterion criterion : ALL_CRITERIA) {
-        SCOPED_TRACE(criterion.number);
+        SCOPED_TRACE(testing::criterion_name(criterion));
         const ProgressiveResult r = failure::progressive_failure(ud, criterion, along(2), {});
         ASSERT_EQ(r.event_count, 1);
         EXPECT_NEAR(r.first_ply_factor, 40e6 * h, 40e6 * h * 1e-5);
@@ -109,7 +110,7 @@ TEST(Progressive, CrossPlyUnderNxxCracksItsTransversePliesThenBreaksTheFibres) {
 TEST(Progressive, QuasiIsotropicFailsNinetyThenFortyFiveThenZero) {
     const AnalysisCase quasi = testing::make_case({0, 45, -45, 90, 90, -45, 45, 0});
     for (const FailureCriterion criterion : ALL_CRITERIA) {
-        SCOPED_TRACE(criterion.number);
+        SCOPED_TRACE(testing::criterion_name(criterion));
         const ProgressiveResult r = failure::progressive_failure(quasi, criterion, along(1), {});
         const int ninety = std::min(event_of_ply(r, 4), event_of_ply(r, 5));
         const int forty_five = std::min({event_of_ply(r, 2), event_of_ply(r, 3), event_of_ply(r, 6), event_of_ply(r, 7)});
@@ -144,6 +145,30 @@ TEST(Progressive, TheFirstEventIsFirstPlyFailureBitForBit) {
             EXPECT_GE(r.last_ply_factor, r.first_ply_factor);
         }
     }
+}
+
+// A criterion that names modes says what fails: maximum strain fails a glass
+// ply under fibre compression by its transverse tensile strain, a matrix
+// failure, and the fibres break only at Xc; maximum stress breaks them at
+// once.
+TEST(Progressive, ACriterionsModeSaysWhetherFibresOrMatrixFail) {
+    const AnalysisCase ud = testing::make_case({0, 0, 0, 0}, testing::glass_epoxy(), testing::glass_epoxy_strengths());
+    const double h = 4.0 * static_cast<double>(testing::glass_epoxy().thickness);
+    const FailureCriterion maximum_strain = *criteria::criterion_named("max-strain");
+    const ProgressiveResult strain = failure::progressive_failure(ud, maximum_strain, along(1, -1.0f), {});
+    ASSERT_EQ(strain.event_count, 2);
+    EXPECT_EQ(strain.failures[1].mode, DamageMode::matrix);
+    EXPECT_EQ(strain.failures[strain.events[2].first_failure].mode, DamageMode::fibre);
+    EXPECT_LT(strain.first_ply_factor, 0.95f * strain.last_ply_factor);
+    EXPECT_NEAR(strain.last_ply_factor, 610e6 * h, 610e6 * h * 1e-5);
+
+    const ProgressiveResult stress =
+        failure::progressive_failure(ud, FailureCriterion::maximum_stress, along(1, -1.0f), {});
+    ASSERT_EQ(stress.event_count, 1);
+    EXPECT_EQ(stress.failures[1].mode, DamageMode::fibre);
+    // The fibres break at Xc either way; the matrix-cracked laminate's refined
+    // strains may differ from the intact one's in the last bits.
+    EXPECT_FLOAT_EQ(stress.last_ply_factor, strain.last_ply_factor);
 }
 
 TEST(Progressive, AResidualFailureIsAnEventAtZeroLoad) {

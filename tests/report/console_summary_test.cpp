@@ -2,6 +2,7 @@
 // first-ply failure summary, the message of a residual failure, and the
 // envelope's closing lines.
 
+#include "criteria/maximum_stress.hpp"
 #include "report/console_summary.hpp"
 #include "support/records.hpp"
 
@@ -19,7 +20,7 @@ using testing::split_records;
 
 model::FirstPlyResult failed_at(int ply, float factor, const model::LoadVector& failure_loads) {
     model::FirstPlyResult result{};
-    result.at_unit_loads = {model::CriterionResult::Outcome::ply_fails, factor, ply, 1, model::FailureMode::matrix};
+    result.at_unit_loads = {model::CriterionResult::Outcome::ply_fails, factor, ply, 1, criteria::MaximumStress::MATRIX};
     result.failure_loads = failure_loads;
     return result;
 }

@@ -2,6 +2,7 @@
 // of each criterion, the column titles with the chosen resultants, and the
 // data records with their ply and failure type columns.
 
+#include "criteria/maximum_stress.hpp"
 #include "report/envelope_file.hpp"
 #include "support/case_builder.hpp"
 #include "support/records.hpp"
@@ -98,12 +99,12 @@ EnvelopePoint point(float first, float second, int ply, FailureMode mode, bool r
 
 TEST(ReportEnvelopeFile, MaximumStressRecordsCarryTheFailureType) {
     EnvelopeResult envelope{};
-    envelope.points[1] = point(187139.0f, 0.0f, 2, FailureMode::matrix);
-    envelope.points[2] = point(-187139.0f, 2.5e-3f, 12, FailureMode::fiber);
+    envelope.points[1] = point(187139.0f, 0.0f, 2, criteria::MaximumStress::MATRIX);
+    envelope.points[2] = point(-187139.0f, 2.5e-3f, 12, criteria::MaximumStress::FIBER);
     // A residual failure in a point run: the ply shows as "**", and without a
     // failure type of its own the point repeats the one written last.
     envelope.points[3] = point(1.0e20f, -1.0e20f, 1, FailureMode::none, true);
-    envelope.points[4] = point(3.0f, -4.0f, 3, FailureMode::shear);
+    envelope.points[4] = point(3.0f, -4.0f, 3, criteria::MaximumStress::SHEAR);
     // Points 5 to 2001 are left without a failure type: all carry "SHEAR ".
     const std::vector<std::string> records =
         file_records(envelope_case(FailureCriterion::maximum_stress, 4, 1), envelope);
@@ -126,7 +127,7 @@ TEST(ReportEnvelopeFile, MaximumStressRecordsCarryTheFailureType) {
 
 TEST(ReportEnvelopeFile, FailureTypeColumnIsBlankUntilAPointNamesOne) {
     EnvelopeResult envelope{};
-    envelope.points[2] = point(1.0f, 0.0f, 1, FailureMode::fiber);
+    envelope.points[2] = point(1.0f, 0.0f, 1, criteria::MaximumStress::FIBER);
     const std::vector<std::string> records =
         file_records(envelope_case(FailureCriterion::maximum_stress, 1, 2), envelope);
     ASSERT_EQ(records.size(), HEADING_RECORDS + model::ENVELOPE_POINTS);
@@ -140,7 +141,7 @@ TEST(ReportEnvelopeFile, QuadraticCriteriaRecordsEndAfterThePly) {
         SCOPED_TRACE(criterion.number);
         EnvelopeResult envelope{};
         // A failure mode, were one given, is not written.
-        envelope.points[1] = point(10.0f, 0.0f, 1, FailureMode::fiber);
+        envelope.points[1] = point(10.0f, 0.0f, 1, criteria::MaximumStress::FIBER);
         envelope.points[251] = point(-1.0e20f, 1.0e20f, 1, FailureMode::none, true);
         const std::vector<std::string> records = file_records(envelope_case(criterion, 1, 2), envelope);
         ASSERT_EQ(records.size(), HEADING_RECORDS + model::ENVELOPE_POINTS);

@@ -83,7 +83,8 @@ model::AnalysisCase example_case(FailureCriterion criterion) {
 
 failure::CriteriaEnvelopes envelopes_of(const model::AnalysisCase& analysis) {
     const model::LaminateStiffness stiffness = mechanics::laminate_stiffness(analysis);
-    return failure::envelopes_of_every_criterion(analysis, stiffness, failure::failure_envelope(analysis, stiffness));
+    return failure::envelopes_of_criteria(analysis, stiffness, failure::failure_envelope(analysis, stiffness),
+                                          model::DIALOGUE_CRITERIA);
 }
 
 // The run's picture of the envelopes, through their table.

@@ -3,6 +3,7 @@
 // an envelope, a round trip that keeps every float, and the strict reading
 // that refuses anything but a whole, consistent table.
 
+#include "criteria/maximum_stress.hpp"
 #include "report/envelope_table.hpp"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,8 @@ using model::FailureCriterion;
 using model::FailureMode;
 using report::PointStatus;
 
-// An envelope of made-up points: point k at (k + 0.1, -k / 3), ply 1 + k % 7.
+// An envelope of made-up points: point k at (k + 0.1, -k / 3), ply 1 + k % 7,
+// for a criterion that names modes its mode 1 + k % (its number of modes).
 CriterionEnvelope made_up(FailureCriterion criterion) {
     CriterionEnvelope envelope;
     envelope.criterion = criterion;
@@ -31,9 +33,8 @@ CriterionEnvelope made_up(FailureCriterion criterion) {
         p.first_value = static_cast<float>(k) + 0.1f;
         p.second_value = -static_cast<float>(k) / 3.0f;
         p.failed_ply = 1 + k % 7;
-        p.failure_mode = criterion == FailureCriterion::maximum_stress
-                             ? (k % 3 == 0 ? FailureMode::fiber : k % 3 == 1 ? FailureMode::matrix : FailureMode::shear)
-                             : FailureMode::none;
+        const auto modes = static_cast<int>(criteria::row_of(criterion).modes().size());
+        p.failure_mode = modes == 0 ? FailureMode::none : FailureMode{1 + k % modes};
     }
     return envelope;
 }
@@ -81,6 +82,43 @@ TEST(EnvelopeTable, HeaderNamesEveryColumnChosenCriterionFirst) {
               "max_stress_angle,max_stress_Myy,max_stress_Nxy,max_stress_ply,max_stress_mode,max_stress_status,"
               "tsai_hill_angle,tsai_hill_Myy,tsai_hill_Nxy,tsai_hill_ply,tsai_hill_status,"
               "tsai_wu_angle,tsai_wu_Myy,tsai_wu_Nxy,tsai_wu_ply,tsai_wu_status");
+}
+
+// A table holds the criteria its run computed: any of those the program
+// knows, one or more, in any order, reads back as written.
+TEST(EnvelopeTable, ReadsTheCriteriaATableHoldsWhicheverTheyAre) {
+    const FailureCriterion puck = *criteria::criterion_named("puck");
+    const FailureCriterion hoffman = *criteria::criterion_named("hoffman");
+    const std::vector<std::vector<CriterionEnvelope>> tables = {
+        {made_up(FailureCriterion::tsai_wu)},
+        {made_up(puck), made_up(FailureCriterion::maximum_stress)},
+        {without_envelope(hoffman, model::EnvelopeResult::Status::unanalysable), made_up(puck)},
+    };
+    for (const std::vector<CriterionEnvelope>& envelopes : tables) {
+        SCOPED_TRACE(envelopes.front().criterion.number);
+        std::ostringstream out;
+        report::write_envelope_table(out, report::envelope_table({1, 2}, envelopes));
+        std::istringstream in(out.str());
+        const report::EnvelopeTable table = report::read_envelope_table(in);
+        ASSERT_EQ(table.criteria.size(), envelopes.size());
+        for (std::size_t g = 0; g < envelopes.size(); ++g) {
+            EXPECT_EQ(table.criteria[g].criterion, envelopes[g].criterion);
+            EXPECT_NE(table.of(envelopes[g].criterion), nullptr);
+            for (int k = 1; k <= model::ENVELOPE_POINTS; ++k) {
+                const report::TablePoint& point = table.criteria[g].points[static_cast<std::size_t>(k - 1)];
+                if (point.status != PointStatus::fails) continue;
+                ASSERT_EQ(point.mode, envelopes[g].envelope.points[k].failure_mode) << k;
+            }
+        }
+        EXPECT_EQ(table.of(FailureCriterion::tsai_hill), nullptr);
+    }
+    // Puck's modes are written as their keys in capitals.
+    std::ostringstream out;
+    report::write_envelope_table(out, report::envelope_table({1, 2}, std::vector{made_up(puck)}));
+    EXPECT_EQ(lines_of(out.str())[1], "1,343.1416,1.1,-0.33333334,2,FIBER_COMPRESSION,fails");
+    // A header of no group at all is not a table.
+    std::istringstream none("point\r\n1\r\n");
+    EXPECT_THROW(report::read_envelope_table(none), report::TableError);
 }
 
 TEST(EnvelopeTable, RowsHoldShortestRealsAndMarkWhatHasNoFailureLoad) {
@@ -153,7 +191,7 @@ TEST(EnvelopeTable, ReadsBackEveryValueAndMark) {
     }
     EXPECT_EQ(table.criteria[0].points[6].status, PointStatus::residual);
     EXPECT_TRUE(table.criteria[0].has_failure_loads());
-    const report::TableCriterion& none = table.of(FailureCriterion::tsai_wu);
+    const report::TableCriterion& none = *table.of(FailureCriterion::tsai_wu);
     EXPECT_FALSE(none.has_failure_loads());
     EXPECT_FALSE(none.points.front().has_angle);
 
@@ -225,7 +263,7 @@ TEST(EnvelopeTable, RefusesWhatIsNotAWholeConsistentTable) {
         {"empty file", "", "the file is empty"},
         {"the fixed-layout file", "          **PROGRAM VELMORA***\r\n", "line 1 does not name the columns"},
         {"another header", "x,y\r\n1,2\r\n", "line 1 does not name the columns"},
-        {"unknown criterion", with_line(good, 1, changed(header, {{12, "hashin_angle"}})), "line 1"},
+        {"unknown criterion", with_line(good, 1, changed(header, {{12, "buckling_angle"}})), "line 1"},
         {"a criterion twice",
          with_line(good, 1, changed(header, {{12, "tsai_hill_angle"}, {13, "tsai_hill_Nxx"}, {14, "tsai_hill_Mxy"},
                                              {15, "tsai_hill_ply"}, {16, "tsai_hill_status"}})),

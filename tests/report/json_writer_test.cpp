@@ -64,6 +64,27 @@ TEST(JsonWriter, WritesWhatTheDocumentTreeWrites) {
     EXPECT_EQ(written.str(), expected.str());
 }
 
+// A file name may hold any bytes; the document stays UTF-8.
+TEST(JsonWriter, WritesEachByteThatIsNotUtf8AsAReplacementCharacter) {
+    const struct {
+        std::string text;
+        std::string written;
+    } cases[] = {
+        {"case\xFF.toml", "\"case\uFFFD.toml\""},
+        {"a\xE2\x88\x1B", "\"a\uFFFD\uFFFD\\u001b\""},
+        {"\xC0\xAF \u00B145 \xED\xA0\x80", "\"\uFFFD\uFFFD \u00B145 \uFFFD\uFFFD\uFFFD\""},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        JsonWriter json(out);
+        json.value(std::string_view(c.text));
+        json.finish();
+        EXPECT_EQ(out.str(), c.written + "\n");
+        // A reader of UTF-8 takes it.
+        EXPECT_EQ(report::ResultDocument::parse(out.str()).dump().size(), c.written.size());
+    }
+}
+
 TEST(JsonWriter, PassesLongDocumentsOnWhole) {
     std::ostringstream written;
     JsonWriter json(written);

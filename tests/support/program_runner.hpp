@@ -81,4 +81,9 @@ inline ProgramRun run_velmora_command(const std::filesystem::path& folder, const
     return run;
 }
 
+// Runs `velmora ARGUMENTS` in `folder`, standard input empty.
+inline ProgramRun run_in(const std::filesystem::path& folder, const std::string& arguments) {
+    return run_velmora_command(folder, "", arguments);
+}
+
 }  // namespace velmora::testing
