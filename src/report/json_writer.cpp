@@ -127,7 +127,7 @@ void JsonWriter::quoted(std::string_view text) {
     buffer_.push_back('"');
     // Runs of characters that need no escape are copied whole; a byte that
     // is not UTF-8 (a file name can hold any) becomes U+FFFD, so that the
-    // document stays UTF-8.
+    // JSON stays UTF-8.
     std::size_t run = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto code = static_cast<unsigned char>(text[i]);

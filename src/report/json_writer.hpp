@@ -56,7 +56,7 @@ public:
     }
 
     void finish();
-    // Hands over what is buffered, the document not yet ended.
+    // Hands over what is buffered, the JSON not yet ended.
     void spill();
     // Members written by a writer made for this container (the constructor
     // with a depth), `copy` putting their text on the stream; `any` when there

@@ -16,7 +16,7 @@ struct StudyReport {
     const model::Study& study;
     std::string_view case_file;  // the case file's name, as given
     const std::vector<model::LaminateStudyResult>& laminates;
-    // The result rows as they were written, whose JSON entries the document takes.
+    // The result rows as they were written, whose JSON entries results.json takes.
     const class StudyStream* results = nullptr;
 };
 

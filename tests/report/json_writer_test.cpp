@@ -64,7 +64,7 @@ TEST(JsonWriter, WritesWhatTheDocumentTreeWrites) {
     EXPECT_EQ(written.str(), expected.str());
 }
 
-// A file name may hold any bytes; the document stays UTF-8.
+// A file name may hold any bytes; the JSON stays UTF-8.
 TEST(JsonWriter, WritesEachByteThatIsNotUtf8AsAReplacementCharacter) {
     const struct {
         std::string text;
