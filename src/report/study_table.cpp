@@ -39,7 +39,7 @@ void table_row(CsvRows& csv, const model::Study& study, std::string_view laminat
         csv.empty();
         csv.empty();
     }
-    csv.text(fails(r) ? mode_word(r.mode) : "");
+    csv.text(fails(r) ? mode_word(study.criteria[index % criteria], r.mode) : "");
     const model::ProgressiveSummary& s = outcomes.progressive[i];
     if (s.followed) {
         csv.real(s.first_fibre_factor);
