@@ -19,7 +19,7 @@ namespace velmora::report {
 // byte that is not UTF-8 is written as U+FFFD.
 //
 // The text is gathered in a buffer of the writer's own and passed on in large
-// pieces; nothing is allocated per value. finish() ends the document with a
+// pieces; nothing is allocated per value. finish() ends the JSON with a
 // line end and hands over the rest.
 class JsonWriter {
 public:

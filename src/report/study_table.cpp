@@ -78,7 +78,7 @@ void event_rows(CsvRows& csv, const model::Study& study, std::string_view lamina
     }
 }
 
-// The document's entries at the depth of a laminate's "results" array.
+// The entries of results.json at the depth of a laminate's "results" array.
 constexpr std::size_t RESULT_ENTRY_DEPTH = 4;
 
 }  // namespace

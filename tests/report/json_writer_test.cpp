@@ -1,4 +1,4 @@
-// The JSON written member by member has the layout of the document tree's
+// The JSON written member by member has the layout of the JSON tree's
 // writer, byte for byte: indentation, containers on one line, reals, texts.
 
 #include "report/json_writer.hpp"
