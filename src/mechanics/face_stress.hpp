@@ -58,8 +58,10 @@ struct FaceStressOf {
 };
 using FaceStress = FaceStressOf<float>;
 
+// Always inlined, so that a loop over faces runs it in vector lanes whatever
+// the size of the block around it.
 template <typename Real = float>
-FaceStressOf<Real> face_stress(const PlyFaceTerms& t, double strain_xx, double strain_yy, double strain_xy) {
+[[gnu::always_inline]] inline FaceStressOf<Real> face_stress(const PlyFaceTerms& t, double strain_xx, double strain_yy, double strain_xy) {
     // The elastic strain: the strain beyond the ply's free expansion.
     const double e1 = (strain_xx - t.free_thermal_xx) - t.free_moisture_xx;
     const double e2 = (strain_yy - t.free_thermal_yy) - t.free_moisture_yy;
