@@ -277,16 +277,24 @@ model::NamedMaterial read_material(const Table& table, std::string name) {
 class MaterialNames {
 public:
     explicit MaterialNames(const std::vector<model::NamedMaterial>& materials) {
-        for (std::size_t i = 0; i < materials.size(); ++i) index_[materials[i].name] = static_cast<int>(i);
+        for (std::size_t i = 0; i < materials.size(); ++i) {
+            index_[materials[i].name] = static_cast<int>(i);
+            if (i < LISTED) listed_.append(i == 0 ? "" : ", ").append(in_quotes(materials[i].name));
+        }
+        if (materials.size() > LISTED) listed_.append(" and " + std::to_string(materials.size() - LISTED) + " more");
     }
+    // A name that is not defined is refused, listing the names that are.
     int index(const Source& source, const toml::node& node, std::string_view key, const std::string& name) const {
         const auto found = index_.find(name);
-        if (found == index_.end()) source.fail(node, key, "no material is named " + in_quotes(name));
+        if (found == index_.end())
+            source.fail(node, key, "no material is named " + in_quotes(name) + "; the materials are " + listed_);
         return found->second;
     }
 
 private:
+    static constexpr std::size_t LISTED = 20;
     std::unordered_map<std::string, int> index_;
+    std::string listed_;
 };
 
 // One ply of an explicit list: {angle = 45, material = "NAME"} or [45, "NAME"];

@@ -273,7 +273,7 @@ TEST(CaseFile, NamesTheFileLineColumnAndKeyOfEveryBadInput) {
         {"an expansion that is not finite", with("alpha2 = 22.5e-6", "alpha2 = nan"),
          "materials.carbon.alpha2: must be finite"},
         {"an unknown material", with("material = \"carbon\"\n\n[laminates.hybrid]", "material = \"carbn\"\n\n[laminates.hybrid]"),
-         "case.toml:36:12: laminates.quasi.material: no material is named \"carbn\""},
+         "case.toml:36:12: laminates.quasi.material: no material is named \"carbn\"; the materials are \"carbon\", \"glass\""},
         {"a malformed layup", with("[0/±45/90]s", "[0/±45//90]s"),
          "case.toml:35:17: laminates.quasi.layup: malformed layup \"[0/±45//90]s\": expected an angle or '(' "
          "(character 8)"},
