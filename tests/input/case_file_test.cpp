@@ -259,7 +259,7 @@ TEST(CaseFile, NamesTheFileLineColumnAndKeyOfEveryBadInput) {
         {"a typo in a key", with("nu12 = 0.28", "nu21 = 0.28"),
          "case.toml:6:1: materials.carbon.nu21: unknown key; the keys allowed here are E1, E2, G12, nu12"},
         {"an unknown table", with("[environment]", "[environmnet]"),
-         "environmnet: unknown key; the keys allowed here are materials, laminates, environment, analysis"},
+         "environmnet: unknown key; the keys allowed here are material_files, materials, laminates, environment, analysis"},
         {"a missing property", with("G12 = 7.17e9\n", ""), "case.toml:2:1: materials.carbon.G12: is missing"},
         {"a text for a number", with("E2 = 10.3e9", "E2 = \"10.3e9\""),
          "case.toml:4:6: materials.carbon.E2: must be a number"},
