@@ -49,6 +49,21 @@ void require_judgeable(const model::Study& study, const model::AnalysisCase& ana
     }
 }
 
+// An output folder the run made, taken away again if the run leaves it empty.
+class MadeFolder {
+public:
+    explicit MadeFolder(fs::path folder) : folder_(std::move(folder)) {}
+    MadeFolder(const MadeFolder&) = delete;
+    MadeFolder& operator=(const MadeFolder&) = delete;
+    ~MadeFolder() {
+        std::error_code ignored;
+        fs::remove(folder_, ignored);  // only an empty folder is removed
+    }
+
+private:
+    fs::path folder_;
+};
+
 // Load cases analysed and written at a time: a few megabytes of results.
 constexpr std::size_t LOAD_CASE_PIECE = 16384;
 
@@ -96,10 +111,21 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
     }
 
     const fs::path& folder = request.output_folder;
+    std::optional<MadeFolder> made_folder;
     std::error_code status_error;
-    if (!fs::is_directory(folder, status_error)) {
-        err << PREFIX << (fs::exists(folder, status_error) ? "not a folder: " : "no such folder: ")
-            << unicode::printable(folder.string()) << '\n';
+    if (fs::status(folder, status_error).type() == fs::file_type::not_found) {
+        // An output folder that does not exist yet is made, in a parent that does.
+        if (!fs::create_directory(folder, status_error)) {
+            const fs::path parent = folder.parent_path().empty() ? fs::path(".") : folder.parent_path();
+            err << PREFIX << "cannot make the output folder " << unicode::printable(folder.string()) << ": "
+                << (fs::exists(parent) ? status_error.message()
+                                       : "no such folder: " + unicode::printable(parent.string()))
+                << '\n';
+            return 2;
+        }
+        made_folder.emplace(folder);
+    } else if (!fs::is_directory(folder, status_error)) {
+        err << PREFIX << "not a folder: " << unicode::printable(folder.string()) << '\n';
         return 2;
     }
     // One run at a time in an output folder, until its last result is in

@@ -38,7 +38,9 @@ constexpr const char* OPTIONS =
     "  -C, --directory DIR    read and write the data and result files in DIR\n"
     "\n"
     "Options of analyse:\n"
-    "  -o, --output DIR       write the result files in DIR (default: the current folder)\n";
+    "  -o, --output DIR       write the result files in DIR, made if it does not exist (default: the\n"
+    "                         current folder)\n"
+    "'analyze' is the same command as 'analyse'.\n";
 
 // The folder named by -C must exist before the dialogue starts: otherwise
 // the failure would only show when the first file is opened.
@@ -90,6 +92,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments, std::o
     CLI::Option* folder_option = parser.add_option("-C,--directory", folder)->type_name("DIR");
 
     CLI::App* analyse = parser.add_subcommand("analyse", "analyse a case file");
+    analyse->alias("analyze");
     analyse->set_help_flag();
     bool analyse_help = false;
     std::string case_file;

@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <memory>
+#include <optional>
 #include <span>
 #include <sstream>
 #include <unordered_map>
@@ -240,11 +242,13 @@ model::NamedMaterial read_material(const Table& table, std::string name) {
     m.e22 = table.real("E2");
     m.g12 = table.real("G12");
     m.nu12 = table.real("nu12");
-    m.alpha11 = table.real("alpha1");
-    m.alpha22 = table.real("alpha2");
-    m.beta11 = table.real("beta1");
-    m.beta22 = table.real("beta2");
-    m.thickness = table.real("ply_thickness");
+    // Published lamina data often leave out the expansions or the ply
+    // thickness: a value not given is refused only where an analysis needs it.
+    m.alpha11 = table.real_or("alpha1", model::NOT_GIVEN);
+    m.alpha22 = table.real_or("alpha2", model::NOT_GIVEN);
+    m.beta11 = table.real_or("beta1", model::NOT_GIVEN);
+    m.beta22 = table.real_or("beta2", model::NOT_GIVEN);
+    m.thickness = table.real_or("ply_thickness", model::NOT_GIVEN);
     model::Strengths& s = named.strengths;
     s.sig11_plus = table.real("Xt");
     s.sig11_minus = table.real("Xc");
@@ -252,7 +256,9 @@ model::NamedMaterial read_material(const Table& table, std::string name) {
     s.sig22_minus = table.real("Yc");
     s.sig12 = table.real("S");
     // The moduli, Poisson ratio and thickness as every route checks them.
-    if (const auto fault = mechanics::material_fault(m, 1)) {
+    model::Material checked = m;
+    if (!table.has("ply_thickness")) checked.thickness = 1.0f;
+    if (const auto fault = mechanics::material_fault(checked, 1)) {
         using Property = mechanics::MaterialFault::Property;
         const std::string_view key = fault->property == Property::e11    ? "E1"
                                      : fault->property == Property::e22  ? "E2"
@@ -269,30 +275,67 @@ model::NamedMaterial read_material(const Table& table, std::string name) {
         require(positive_finite(value), table, key, "must be positive and finite");
     for (const auto& [key, value] : {std::pair<std::string_view, float>{"alpha1", m.alpha11}, {"alpha2", m.alpha22},
                                      {"beta1", m.beta11}, {"beta2", m.beta22}})
-        require(std::isfinite(value), table, key, "must be finite");
+        require(!table.has(key) || std::isfinite(value), table, key, "must be finite");
     read_parameters(table, named.parameters);
     return named;
 }
 
-class MaterialNames {
+// Every material the laminates may name: the case file's own, then those of
+// its material files, each with the place it is defined.
+class MaterialPool {
 public:
-    explicit MaterialNames(const std::vector<model::NamedMaterial>& materials) {
-        for (std::size_t i = 0; i < materials.size(); ++i) index_[materials[i].name] = static_cast<int>(i);
+    struct Entry {
+        model::NamedMaterial named;
+        std::string where;  // FILE:LINE:COLUMN of its table
+        std::string key;    // materials.NAME
+    };
+
+    // Adds the materials under `materials` of `source`; a name defined before,
+    // here or in another file, is refused naming both places.
+    void add_all(const Source& source, const Table& materials) {
+        for (const auto& [name, node] : in_written_order(materials.raw())) {
+            const std::string key = materials.name_of(name);
+            if (!node->is_table()) source.fail(*node, key, "must be a table of properties");
+            const toml::source_position& at = node->source().begin;
+            const std::string where = position(source.file_name(), at.line, at.column);
+            if (const auto found = index_.find(name); found != index_.end())
+                source.fail(*node, key,
+                            "the material " + in_quotes(name) + " is defined twice (first at " +
+                                entries_[static_cast<std::size_t>(found->second)].where + ")");
+            index_[name] = static_cast<int>(entries_.size());
+            entries_.push_back({read_material(Table(source, *node->as_table(), key), name), where, key});
+        }
     }
+
+    // A name that is not defined is refused, listing the names that are.
     int index(const Source& source, const toml::node& node, std::string_view key, const std::string& name) const {
         const auto found = index_.find(name);
-        if (found == index_.end()) source.fail(node, key, "no material is named " + in_quotes(name));
+        if (found == index_.end()) source.fail(node, key, "no material is named " + in_quotes(name) + "; the materials are " + listed());
         return found->second;
     }
 
+    std::size_t size() const { return entries_.size(); }
+    const Entry& operator[](std::size_t i) const { return entries_[i]; }
+
 private:
+    std::string listed() const {
+        constexpr std::size_t LISTED = 20;
+        std::string list;
+        for (std::size_t i = 0; i < entries_.size() && i < LISTED; ++i)
+            list.append(i == 0 ? "" : ", ").append(in_quotes(entries_[i].named.name));
+        if (entries_.size() > LISTED) list.append(" and " + std::to_string(entries_.size() - LISTED) + " more");
+        return list;
+    }
+
+    std::vector<Entry> entries_;
     std::unordered_map<std::string, int> index_;
 };
+
 
 // One ply of an explicit list: {angle = 45, material = "NAME"} or [45, "NAME"];
 // the material may be left to the laminate's `material`.
 model::StudyPly read_explicit_ply(const Source& source, const toml::node& entry, const std::string& key,
-                                  const MaterialNames& names, const std::optional<int>& laminate_material) {
+                                  const MaterialPool& names, const std::optional<int>& laminate_material) {
     model::StudyPly ply;
     const toml::node* angle = nullptr;
     const toml::node* material = nullptr;
@@ -324,10 +367,14 @@ model::StudyPly read_explicit_ply(const Source& source, const toml::node& entry,
 
 // The laminate under [laminates.NAME].
 model::StudyLaminate read_laminate(const Source& source, const Table& table, std::string name,
-                                   const MaterialNames& names) {
-    table.allow_only({"layup", "plies", "material", "materials"});
+                                   const MaterialPool& names) {
+    table.allow_only({"layup", "plies", "material", "materials", "ply_thickness"});
     model::StudyLaminate laminate;
     laminate.name = std::move(name);
+    if (table.has("ply_thickness")) {
+        laminate.ply_thickness = table.real("ply_thickness");
+        require(positive_finite(*laminate.ply_thickness), table, "ply_thickness", "must be positive and finite");
+    }
     std::optional<int> common_material;
     if (const toml::node* material = table.node("material"))
         common_material = names.index(source, *material, table.name_of("material"),
@@ -622,6 +669,107 @@ void require_unique_names(const model::Study& study, const std::vector<Place>& p
                         " is named twice (first at " + where(first) + "); every load case needs a name of its own");
 }
 
+// A file of materials named by `material_files`: its text, read whole.
+struct MaterialFile {
+    std::string name;
+    std::string text;
+    std::optional<Source> source;
+    toml::table document;
+};
+
+// Reads the [materials.NAME] tables of the files `material_files` lists,
+// relative to the case file's folder, into `pool`.
+void read_material_files(const Source& source, const Table& top, const toml::node& list_node,
+                         const std::filesystem::path& folder, MaterialPool& pool,
+                         std::vector<std::unique_ptr<MaterialFile>>& files) {
+    const toml::array* list = list_node.as_array();
+    if (!list) source.fail(list_node, "material_files", "must be a list of file names: [\"lib.toml\", ...]");
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const std::string key = "material_files[" + std::to_string(i + 1) + "]";
+        const toml::node& entry = *list->get(i);
+        const std::string written = top.text_value(entry, key);
+        // The system would read the path only up to a NUL, another file.
+        if (written.find('\0') != std::string::npos)
+            source.fail(entry, key, "a path cannot hold the character NUL (\\u0000)");
+        const std::filesystem::path path = folder / written;
+        auto file = std::make_unique<MaterialFile>();
+        file->name = path.string();
+        {
+            files::InputFile input(path);
+            if (!input.is_open()) source.fail(entry, key, "cannot read the material file " + file->name +
+                                                              ": it does not exist or is not a regular file");
+            std::array<char, 1 << 16> block;
+            while (input.stream().read(block.data(), static_cast<std::streamsize>(block.size())),
+                   input.stream().gcount() > 0) {
+                file->text.append(block.data(), static_cast<std::size_t>(input.stream().gcount()));
+                if (file->text.size() > CASE_FILE_MAX_BYTES)
+                    source.fail(entry, key, "the material file " + file->name + " is larger than " +
+                                                std::to_string(CASE_FILE_MAX_BYTES >> 20) + " MiB");
+            }
+        }
+        check_toml_bounds(file->text, file->name);
+        file->source.emplace(file->text, file->name);
+        try {
+            file->document = toml::parse(file->text, file->name);
+        } catch (const toml::parse_error& error) {
+            file->source->fail(error.source(), "", std::string("not a valid TOML file: ").append(error.description()));
+        }
+        const Table library(*file->source, file->document, "");
+        library.allow_only({"materials"});
+        pool.add_all(*file->source, Table(*file->source, library.table("materials"), "materials"));
+        files.push_back(std::move(file));
+    }
+}
+
+// Every value a laminate's analysis needs must be given: the ply thickness
+// (by the material or the laminate), the expansions along and across the
+// fibres where the temperature changes, the swelling coefficients where the
+// moisture does. A value left out is refused here, naming the material and
+// the key, instead of being taken as zero.
+void require_given_values(const Source& source, const Table& laminates,
+                          const std::vector<toml::source_region>& places, const MaterialPool& pool,
+                          const model::Study& study) {
+    const model::Environment& environment = study.environment;
+    for (std::size_t l = 0; l < study.laminates.size(); ++l) {
+        const model::StudyLaminate& laminate = study.laminates[l];
+        for (const model::StudyPly& ply : laminate.plies) {
+            const MaterialPool::Entry& entry = pool[static_cast<std::size_t>(ply.material)];
+            const model::Material& m = entry.named.material;
+            const auto refuse = [&](std::string_view key, std::string_view need) {
+                source.fail(places[l], laminates.name_of(laminate.name),
+                            "material " + in_quotes(entry.named.name) + " (" + entry.where + ") gives no " +
+                                std::string(key) + ", which " + std::string(need));
+            };
+            if (std::isnan(m.thickness) && !laminate.ply_thickness)
+                refuse("ply_thickness", "every ply needs; give it there, or as the laminate's `ply_thickness`");
+            if (environment.delta_temperature != 0.0f && (std::isnan(m.alpha11) || std::isnan(m.alpha22)))
+                refuse(std::isnan(m.alpha11) ? "alpha1" : "alpha2", "the change of temperature in [environment] needs");
+            if (environment.delta_moisture != 0.0f && (std::isnan(m.beta11) || std::isnan(m.beta22)))
+                refuse(std::isnan(m.beta11) ? "beta1" : "beta2", "the moisture_change in [environment] needs");
+        }
+    }
+}
+
+// The study's materials: the case file's own, as written, then those of the
+// material files that a laminate uses; the plies are renumbered to match.
+void keep_used_materials(const MaterialPool& pool, std::size_t own, model::Study& study, const Table& top) {
+    std::vector<int> number(pool.size(), -1);
+    for (std::size_t i = 0; i < own; ++i) number[i] = static_cast<int>(i);
+    for (model::StudyLaminate& laminate : study.laminates)
+        for (model::StudyPly& ply : laminate.plies) {
+            int& n = number[static_cast<std::size_t>(ply.material)];
+            if (n < 0) n = static_cast<int>(own + static_cast<std::size_t>(std::count_if(
+                                                      number.begin() + static_cast<std::ptrdiff_t>(own), number.end(),
+                                                      [](int k) { return k >= 0; })));
+            ply.material = n;
+        }
+    study.materials.resize(static_cast<std::size_t>(std::count_if(number.begin(), number.end(), [](int k) { return k >= 0; })));
+    for (std::size_t i = 0; i < pool.size(); ++i)
+        if (number[i] >= 0) study.materials[static_cast<std::size_t>(number[i])] = pool[i].named;
+    if (study.materials.size() > static_cast<std::size_t>(CASE_FILE_MAX_MATERIALS))
+        top.fail_at_table("a study uses at most " + std::to_string(CASE_FILE_MAX_MATERIALS) + " materials");
+}
+
 }  // namespace
 
 
@@ -636,34 +784,42 @@ model::Study parse_case_file(std::string_view text, std::string_view file_name, 
         source.fail(error.source(), "", std::string("not a valid TOML file: ").append(error.description()));
     }
     const Table top(source, document, "");
-    top.allow_only({"materials", "laminates", "environment", "analysis", "envelope", "last_ply_envelope", "load_cases",
-                    "load_case_file"});
+    top.allow_only({"material_files", "materials", "laminates", "environment", "analysis", "envelope",
+                    "last_ply_envelope", "load_cases", "load_case_file"});
 
     model::Study study;  // the default set of criteria unless [analysis] names others
 
-    const Table materials(source, top.table("materials"), "materials");
-    for (const auto& [name, node] : in_written_order(materials.raw())) {
-        if (!node->is_table()) source.fail(*node, materials.name_of(name), "must be a table of properties");
-        study.materials.push_back(read_material(Table(source, *node->as_table(), materials.name_of(name)), name));
+    MaterialPool pool;
+    if (top.has("materials") || !top.has("material_files")) {
+        const Table materials(source, top.table("materials"), "materials");
+        if (materials.raw().size() > static_cast<std::size_t>(CASE_FILE_MAX_MATERIALS))
+            materials.fail_at_table("a case file holds at most " + std::to_string(CASE_FILE_MAX_MATERIALS) +
+                                    " materials");
+        pool.add_all(source, materials);
     }
-    if (study.materials.empty()) materials.fail_at_table("the case file defines no material");
-    if (study.materials.size() > static_cast<std::size_t>(CASE_FILE_MAX_MATERIALS))
-        materials.fail_at_table("a case file holds at most " + std::to_string(CASE_FILE_MAX_MATERIALS) +
-                                " materials");
-    const MaterialNames names(study.materials);
+    const std::size_t own_materials = pool.size();
+    // The material files' texts stay while their materials may be named in a message.
+    std::vector<std::unique_ptr<MaterialFile>> material_files;
+    if (const toml::node* files = top.node("material_files"))
+        read_material_files(source, top, *files, folder, pool, material_files);
+    if (pool.size() == 0) top.fail_at_table("the case file defines no material ([materials.NAME] or `material_files`)");
 
     const Table laminates(source, top.table("laminates"), "laminates");
     if (laminates.raw().size() > CASE_FILE_MAX_LAMINATES)
         laminates.fail_at_table("a case file holds at most " + std::to_string(CASE_FILE_MAX_LAMINATES) +
                                 " laminates");
+    std::vector<toml::source_region> laminate_places;
     for (const auto& [name, node] : in_written_order(laminates.raw())) {
         if (!node->is_table()) source.fail(*node, laminates.name_of(name), "must be a table");
         study.laminates.push_back(
-            read_laminate(source, Table(source, *node->as_table(), laminates.name_of(name)), name, names));
+            read_laminate(source, Table(source, *node->as_table(), laminates.name_of(name)), name, pool));
+        laminate_places.push_back(node->source());
     }
     if (study.laminates.empty()) laminates.fail_at_table("the case file defines no laminate");
 
     if (top.has("environment")) study.environment = read_environment(Table(source, top.table("environment"), "environment"));
+    require_given_values(source, laminates, laminate_places, pool, study);
+    keep_used_materials(pool, own_materials, study, top);
     AnalysisDefaults defaults;
     if (top.has("analysis")) defaults = read_analysis(source, Table(source, top.table("analysis"), "analysis"), study);
     if (top.has("envelope"))

@@ -1,5 +1,7 @@
 #include "input/layup_notation.hpp"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -15,6 +17,36 @@ enum class Sign { plus, minus, plus_minus, minus_plus };
 constexpr std::string_view PLUS_MINUS = "\u00B1";   // ±
 constexpr std::string_view MINUS_PLUS = "\u2213";   // ∓
 constexpr std::string_view MINUS_SIGN = "\u2212";   // −
+
+// Characters that a keyboard, a word processor or a copied table puts where a
+// sign was meant, and that are not signs of the notation.
+struct LookAlike {
+    std::string_view character;
+    std::string_view name;
+};
+constexpr std::array<LookAlike, 12> LOOK_ALIKES = {{
+    {"\u2010", "U+2010 HYPHEN"},
+    {"\u2011", "U+2011 NON-BREAKING HYPHEN"},
+    {"\u2012", "U+2012 FIGURE DASH"},
+    {"\u2013", "U+2013 EN DASH"},
+    {"\u2014", "U+2014 EM DASH"},
+    {"\u2015", "U+2015 HORIZONTAL BAR"},
+    {"\u00AD", "U+00AD SOFT HYPHEN"},
+    {"\u02D7", "U+02D7 MODIFIER LETTER MINUS SIGN"},
+    {"\u2796", "U+2796 HEAVY MINUS SIGN"},
+    {"\uFE63", "U+FE63 SMALL HYPHEN-MINUS"},
+    {"\uFF0D", "U+FF0D FULLWIDTH HYPHEN-MINUS"},
+    {"\uFF0B", "U+FF0B FULLWIDTH PLUS SIGN"},
+}};
+
+// The signs of the notation, which stand only before an angle.
+constexpr std::array<LookAlike, 5> SIGNS = {{
+    {"+", "'+'"},
+    {"-", "'-'"},
+    {PLUS_MINUS, "\u00B1 (U+00B1 PLUS-MINUS SIGN)"},
+    {MINUS_PLUS, "\u2213 (U+2213 MINUS-OR-PLUS SIGN)"},
+    {MINUS_SIGN, "\u2212 (U+2212 MINUS SIGN)"},
+}};
 
 class Parser {
 public:
@@ -161,7 +193,26 @@ private:
             fail("the layup has more than " + std::to_string(max_plies_) + " plies");
     }
 
-    [[noreturn]] void fail(const std::string& reason) const { throw LayupNotationError(reason, column_of(at_)); }
+    // A failure at the character at `at_`; where the grammar expected
+    // something else, a sign out of place, or a character that only looks
+    // like one, is named.
+    [[noreturn]] void fail(const std::string& reason) const {
+        if (!reason.starts_with("expected") && !reason.starts_with("unexpected"))
+            throw LayupNotationError(reason, column_of(at_));
+        const std::string_view here = text_.substr(std::min(at_, text_.size()));
+        for (const LookAlike& look_alike : LOOK_ALIKES)
+            if (here.starts_with(look_alike.character))
+                throw LayupNotationError(reason + "; \"" + std::string(look_alike.character) + "\" (" +
+                                             std::string(look_alike.name) +
+                                             ") looks like a sign but is not one: write - or \u2212 (U+2212)",
+                                         column_of(at_));
+        for (const LookAlike& sign : SIGNS)
+            if (here.starts_with(sign.character))
+                throw LayupNotationError(reason + "; the sign " + std::string(sign.name) +
+                                             " stands only before an angle",
+                                         column_of(at_));
+        throw LayupNotationError(reason, column_of(at_));
+    }
 
     // The 1-based position of byte `offset`, counted in characters.
     std::size_t column_of(std::size_t offset) const {

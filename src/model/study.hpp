@@ -5,7 +5,9 @@
 #include "model/progressive.hpp"
 #include "model/vectors.hpp"
 
+#include <cmath>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +23,10 @@ inline constexpr float DEFAULT_ULTIMATE_FACTOR = 1.5f;
 
 // A material with its strengths and the criteria's parameters it gives,
 // under its name.
+// A material value that the data leave out (published lamina data often give
+// no expansions or ply thickness).
+inline constexpr float NOT_GIVEN = std::numeric_limits<float>::quiet_NaN();
+
 struct NamedMaterial {
     std::string name;
     Material material;
@@ -47,6 +53,7 @@ struct StudyLaminate {
     std::string notation;  // the layup as written; empty for an explicit list of plies
     bool symmetric = false;  // written with "s"
     std::vector<StudyPly> plies;  // the bottom ply first
+    std::optional<float> ply_thickness;  // every ply's, in place of its material's
 };
 
 // A load case: absolute resultants (Nxx ... Mxy) at limit load, and the
@@ -101,6 +108,20 @@ struct Study {
     std::optional<FirstPlyEnvelopeRequest> first_ply_envelope;
 };
 
+// A material as one laminate's analysis takes it: the laminate's ply
+// thickness in place of the material's, and a value the material leaves out
+// (NOT_GIVEN) as no contribution. The reader of a study refuses a laminate
+// whose analysis needs a value that is not given, so a value left out here
+// belongs to a change of temperature or moisture that is zero, or to a
+// material the laminate does not use.
+inline Material with_values_taken(Material material, std::optional<float> ply_thickness) {
+    if (ply_thickness) material.thickness = *ply_thickness;
+    for (float* value : {&material.alpha11, &material.alpha22, &material.beta11, &material.beta22})
+        if (std::isnan(*value)) *value = 0.0f;
+    if (std::isnan(material.thickness)) material.thickness = 1.0f;
+    return material;
+}
+
 // One laminate of a study as an analysis case: every material of the study
 // (numbered from 1 in the order written), the laminate's plies with their
 // angles in radians and total thickness formed as the dialogue forms them,
@@ -111,7 +132,7 @@ inline AnalysisCase analysis_case_of(const Study& study, const StudyLaminate& la
     analysis.material_count = static_cast<int>(study.materials.size());
     for (int m = 1; m <= analysis.material_count; ++m) {
         const NamedMaterial& named = study.materials[static_cast<std::size_t>(m - 1)];
-        analysis.materials[m] = named.material;
+        analysis.materials[m] = with_values_taken(named.material, laminate.ply_thickness);
         analysis.strengths[m] = named.strengths;
         analysis.criterion_parameters[m] = named.parameters;
     }

@@ -171,7 +171,7 @@ ultimate_factor = 2
 TEST(Analyse, WritesTheTableTheDocumentAndTheSummary) {
     const fs::path folder = make_scratch_folder("analyse-results");
     write_file(folder / "plate.toml", CASE);
-    fs::create_directory(folder / "out");
+    // The output folder does not exist yet: the run makes it.
     const testing::ProgramRun run = run_in(folder, "analyse plate.toml -o out --criterion tsai-wu --criterion max-stress");
     ASSERT_EQ(run.exit_status, 0) << run.err;
     EXPECT_EQ(run.err, "");
@@ -226,8 +226,13 @@ TEST(Analyse, BadInputEndsWithAMessageAndWritesNothing) {
         {"an unknown criterion", CASE, "analyse case.toml --criterion buckling", 2, "velmora: unknown criterion buckling"},
         {"no case file", CASE, "analyse", 2, "velmora: analyse needs a case file"},
         {"-C with analyse", CASE, "-C . analyse case.toml", 2, "velmora: -C is for the dialogue"},
-        {"an output folder that does not exist", CASE, "analyse case.toml -o nowhere", 2,
-         "velmora: no such folder: nowhere"},
+        {"an output folder whose parent does not exist", CASE, "analyse case.toml -o nowhere/results", 2,
+         "velmora: cannot make the output folder nowhere/results: no such folder: nowhere"},
+        {"an output folder that is a file", CASE, "analyse case.toml -o case.toml", 2,
+         "velmora: not a folder: case.toml"},
+        {"an output folder made for a run that ends without results",
+         std::string(CASE).replace(CASE.find("ply_thickness = 0.125e-3"), 24, "ply_thickness = 1e-30"),
+         "analyze case.toml -o new", 1, "velmora: laminate quasi: the laminate stiffness matrix [ABD] cannot be inverted"},
         {"an output that would replace the load-case table",
          "load_case_file = \"case.results.csv\"\n" + CASE, "analyse case.toml", 2,
          "velmora: the result file ./case.results.csv would replace the input case.results.csv"},

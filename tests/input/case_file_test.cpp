@@ -259,7 +259,7 @@ TEST(CaseFile, NamesTheFileLineColumnAndKeyOfEveryBadInput) {
         {"a typo in a key", with("nu12 = 0.28", "nu21 = 0.28"),
          "case.toml:6:1: materials.carbon.nu21: unknown key; the keys allowed here are E1, E2, G12, nu12"},
         {"an unknown table", with("[environment]", "[environmnet]"),
-         "environmnet: unknown key; the keys allowed here are materials, laminates, environment, analysis"},
+         "environmnet: unknown key; the keys allowed here are material_files, materials, laminates, environment, analysis"},
         {"a missing property", with("G12 = 7.17e9\n", ""), "case.toml:2:1: materials.carbon.G12: is missing"},
         {"a text for a number", with("E2 = 10.3e9", "E2 = \"10.3e9\""),
          "case.toml:4:6: materials.carbon.E2: must be a number"},
@@ -273,7 +273,7 @@ TEST(CaseFile, NamesTheFileLineColumnAndKeyOfEveryBadInput) {
         {"an expansion that is not finite", with("alpha2 = 22.5e-6", "alpha2 = nan"),
          "materials.carbon.alpha2: must be finite"},
         {"an unknown material", with("material = \"carbon\"\n\n[laminates.hybrid]", "material = \"carbn\"\n\n[laminates.hybrid]"),
-         "case.toml:36:12: laminates.quasi.material: no material is named \"carbn\""},
+         "case.toml:36:12: laminates.quasi.material: no material is named \"carbn\"; the materials are \"carbon\", \"glass\""},
         {"a malformed layup", with("[0/±45/90]s", "[0/±45//90]s"),
          "case.toml:35:17: laminates.quasi.layup: malformed layup \"[0/±45//90]s\": expected an angle or '(' "
          "(character 8)"},

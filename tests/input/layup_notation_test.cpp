@@ -74,6 +74,14 @@ TEST(LayupNotation, PointsAtTheCharacterThatBreaksTheGrammar) {
         {"[0_]", 4, "expected a count after '_'"},
         {"[0/45]s s", 9, "unexpected text"},
         {"[" + std::string(17, '(') + "0" + std::string(17, ')') + "]", 18, "nested more than 16 deep"},
+        // Characters that look like signs, and signs out of place, are named.
+        {"[0/\u201345]", 4,
+         "expected an angle or '('; \"\u2013\" (U+2013 EN DASH) looks like a sign but is not one: write - or \u2212"},
+        {"[0/\u2014 45]s", 4, "(U+2014 EM DASH) looks like a sign but is not one"},
+        {"[0/\uFF0D45/90]", 4, "(U+FF0D FULLWIDTH HYPHEN-MINUS) looks like a sign"},
+        {"[0/45\u2212/90]", 6, "expected '/' or ']'; the sign \u2212 (U+2212 MINUS SIGN) stands only before an angle"},
+        {"[0/45-]", 6, "expected '/' or ']'; the sign '-' stands only before an angle"},
+        {"[0/\u00B1/90]", 4, "the sign \u00B1 (U+00B1 PLUS-MINUS SIGN) stands only before an angle"},
     };
     for (const Malformed& c : cases) {
         SCOPED_TRACE(c.notation);

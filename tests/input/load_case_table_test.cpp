@@ -66,6 +66,36 @@ TEST(LoadCaseTable, TakesAProgressiveColumnAfterTheFactor) {
     EXPECT_EQ(alone[0].ultimate_factor, 1.5f);
 }
 
+// Headers as spreadsheets and post-processors write them: columns in any
+// order and case, units in brackets, quoted cells. Each is read as the plain
+// table is.
+TEST(LoadCaseTable, ReadsTheColumnsByTheirNames) {
+    const auto plain = read("name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy,ultimate_factor,progressive\n"
+                            "a b,1,2,3,4,5,6,2,true\n");
+    const std::vector<std::string> variants = {
+        "Mxy,Myy,Mxx,Nxy,Nyy,Nxx,name,progressive,ultimate_factor\n6,5,4,3,2,1,a b,true,2\n",
+        " NAME , nxx,NYY,nXy,Mxx,Myy,Mxy,Ultimate_Factor,PROGRESSIVE \r\na b,1,2,3,4,5,6,2,true\r\n",
+        "name,Nxx [N/mm],Nyy [N/mm] ,Nxy[N/mm],Mxx [N],Myy [N],Mxy [N],ultimate_factor [-],progressive\n"
+        "a b,1,2,3,4,5,6,2,true\n",
+        "\"name\",\"Nxx [N/m]\",\"Nyy\",\"Nxy\",\"Mxx\",\"Myy\",\"Mxy\",\"ultimate_factor\",\"progressive\"\n"
+        "\"a b\",\"1\", \"2\" ,3,4,5,6,\"2\",\"true\"\n",
+    };
+    for (const std::string& text : variants) {
+        SCOPED_TRACE(text);
+        const auto cases = read(text);
+        ASSERT_EQ(cases.size(), 1u);
+        EXPECT_EQ(cases[0].name, plain[0].name);
+        EXPECT_EQ(cases[0].loads, plain[0].loads);
+        EXPECT_EQ(cases[0].ultimate_factor, plain[0].ultimate_factor);
+        EXPECT_EQ(cases[0].progressive, plain[0].progressive);
+    }
+    // A quoted name holds commas and quotes; blanks inside the quotes are kept.
+    const auto quoted = read("name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy\n\" wing, \"\"root\"\" \",1,0,0,0,0,0\n\"\"\"\",1,0,0,0,0,0\n");
+    ASSERT_EQ(quoted.size(), 2u);
+    EXPECT_EQ(quoted[0].name, " wing, \"root\" ");
+    EXPECT_EQ(quoted[1].name, "\"");
+}
+
 TEST(LoadCaseTable, FactorsAtTheEndsOfTheirRangeAndNamesInUtf8AreRead) {
     const auto cases = read("name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy,ultimate_factor\n"
                             "caf\xC3\xA9 \xE2\x80\x94 \xF0\x9F\x9B\xAB,1,0,0,0,0,0,1e-3\n"
@@ -163,10 +193,22 @@ TEST(LoadCaseTable, NamesTheFileLineColumnAndField) {
     const std::string header = "name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy\n";
     const std::vector<BadTable> cases = {
         {"", "loads.csv:1: the table is empty"},
-        {"name,Nxx,Nyy,Nxy,Mxx,Myy\n", "loads.csv:1:22: the header must be"},
-        {"name,Nxx,Nyy,Nxy,Mxx,Mxy,Myy\n", "loads.csv:1:22: the header must be"},
-        {"name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy,factor\n", "loads.csv:1:30: the header must be"},
-        {"name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy,progressive,ultimate_factor\n", "loads.csv:1:42: the header must be"},
+        // The header: a missing column, an unknown one, one named twice, a
+        // column without a name.
+        {"name,Nxx,Nyy,Nxy,Mxx,Myy\n", "loads.csv:1:1: the header has no column Mxy; a table needs the columns"},
+        {"Nxx,Nyy,Nxy,Mxx,Myy,Mxy,progressive\n", "loads.csv:1:1: the header has no column name;"},
+        {"name,Nxx,Nxy,Myy\n", "the header has no column Nyy, Mxx, Mxy;"},
+        {"name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy,factor\n",
+         "loads.csv:1:30: unknown column \"factor\"; the columns are name, Nxx, Nyy, Nxy, Mxx, Myy, Mxy, "
+         "ultimate_factor, progressive"},
+        {"name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy,Nx [N/mm]\n", "loads.csv:1:30: unknown column \"Nx\""},
+        {"name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy,NXX\n", "loads.csv:1:30: the column Nxx is named twice"},
+        {"name,Nxx,Nyy,,Nxy,Mxx,Myy,Mxy\n", "loads.csv:1:14: a column has no name"},
+        {"name,\"Nxx,Nyy,Nxy,Mxx,Myy,Mxy\n", "loads.csv:1:6: the quote is not closed on its line"},
+        // Quoted cells.
+        {header + "\"a\"b,1,0,0,0,0,0\n", "loads.csv:2:4: text after a quoted cell's closing quote"},
+        {header + "\"gust\n", "loads.csv:2:1: the quote is not closed on its line; a cell cannot hold a line break"},
+        {header + "a,\"x\",0,0,0,0,0\n", "loads.csv:2:3: field Nxx: \"x\" is not a number"},
         {"name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy,progressive\na,1,0,0,0,0,0,yes\n",
          "loads.csv:2:15: field progressive: \"yes\" is neither true nor false"},
         {header + "a,1,0,0,0,0,0\nb,1,0,0,0,0\n", "loads.csv:3:11: field Mxy: the row ends before this field"},
@@ -178,7 +220,6 @@ TEST(LoadCaseTable, NamesTheFileLineColumnAndField) {
         {header + "a,1,0,0,0,nan,0\n", "field Myy: \"nan\" is not finite"},
         {header + "a,1,0,0,0,0,1e39\n", "field Mxy: \"1e39\" is not finite"},
         {header + " ,1,0,0,0,0,0\n", "loads.csv:2:1: field name: the load case has no name"},
-        {header + "\"a,b\",1,0,0,0,0,0\n", "field name: a name cannot hold quotes"},
         {"name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy,ultimate_factor\na,1,0,0,0,0,0,0\n",
          "loads.csv:2:15: field ultimate_factor: \"0\" is not a number from 0.001 to 1000"},
         {"name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy,ultimate_factor\na,1,0,0,0,0,0,-2\n", "not a number from 0.001 to 1000"},
