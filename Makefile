@@ -1,5 +1,6 @@
 # Thin wrapper around CMake: `make run` builds the program and starts it on the
-# shipped example data in a scratch folder; `make test` builds and runs every
+# shipped example data in a scratch folder (without a terminal on standard
+# input, it answers the questions from examples/session.txt and says so); `make test` builds and runs every
 # test; `make bench` builds and runs the benchmarks; `make install` builds the
 # programs and installs them in PREFIX/bin (/usr/local/bin). Each first
 # installs the Debian packages it lacks (tools/packages/ensure; as root, or it
@@ -30,7 +31,12 @@ build: configure
 run: build
 	mkdir -p $(RUN_DIR)
 	for f in $(EXAMPLES); do [ -e $(RUN_DIR)/$$f ] || cp examples/$$f $(RUN_DIR)/; done
-	cd $(RUN_DIR) && ../$(BUILD_DIR)/velmora
+	@if [ -t 0 ]; then \
+		cd $(RUN_DIR) && ../$(BUILD_DIR)/velmora; \
+	else \
+		echo "make run: standard input is not a terminal; answering the questions from examples/session.txt"; \
+		cd $(RUN_DIR) && ../$(BUILD_DIR)/velmora < ../examples/session.txt; \
+	fi
 
 # The two programs, stripped, into PREFIX/bin (DESTDIR, when given, is put
 # before PREFIX, as packagers stage an installation). Linked statically where
