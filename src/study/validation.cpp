@@ -42,6 +42,24 @@ void add_envelope_plane(std::vector<Problem>& all, std::string_view table, const
     if (pair.first == pair.second) all.push_back({key, "must name two different resultants"});
 }
 
+// A list of named things (materials, laminates): at least one, at most
+// `capacity`, each with a name of its own.
+template <typename Named>
+void add_named_list(std::vector<Problem>& all, const std::vector<Named>& list, std::string_view key,
+                    std::string_view noun, std::size_t capacity) {
+    const std::string thing(noun);
+    if (list.empty()) all.push_back({std::string(key), "the study defines no " + thing});
+    if (list.size() > capacity)
+        all.push_back({std::string(key), "a study holds at most " + std::to_string(capacity) + " " + std::string(key)});
+    std::unordered_map<std::string_view, std::size_t> names;
+    for (const Named& named : list) {
+        const std::string part = member(key, named.name);
+        if (named.name.empty()) all.push_back({part, "a " + thing + " needs a name"});
+        if (!names.emplace(named.name, 0).second)
+            all.push_back({part, thing + " " + in_quotes(named.name) + " is defined twice"});
+    }
+}
+
 }  // namespace
 
 bool ultimate_factor_in_range(float factor) {
@@ -148,28 +166,14 @@ std::optional<std::string> criterion_problem(const model::Study& study, const mo
 std::vector<Problem> validate(const model::Study& study) {
     std::vector<Problem> problems;
 
-    if (study.materials.empty()) problems.push_back({"materials", "the study defines no material"});
-    if (study.materials.size() > static_cast<std::size_t>(model::MATERIAL_CAPACITY))
-        problems.push_back({"materials", "a study holds at most " + std::to_string(model::MATERIAL_CAPACITY) +
-                                             " materials"});
-    std::unordered_map<std::string_view, std::size_t> material_names;
-    for (const model::NamedMaterial& material : study.materials) {
-        const std::string part = member("materials", material.name);
-        if (material.name.empty()) problems.push_back({part, "a material needs a name"});
-        if (!material_names.emplace(material.name, 0).second)
-            problems.push_back({part, "material " + in_quotes(material.name) + " is defined twice"});
-        add_within(problems, part, material_problems(material));
-    }
+    add_named_list(problems, study.materials, "materials", "material",
+                   static_cast<std::size_t>(model::MATERIAL_CAPACITY));
+    for (const model::NamedMaterial& material : study.materials)
+        add_within(problems, member("materials", material.name), material_problems(material));
 
-    if (study.laminates.empty()) problems.push_back({"laminates", "the study defines no laminate"});
-    if (study.laminates.size() > MAX_LAMINATES)
-        problems.push_back({"laminates", "a study holds at most " + std::to_string(MAX_LAMINATES) + " laminates"});
-    std::unordered_map<std::string_view, std::size_t> laminate_names;
+    add_named_list(problems, study.laminates, "laminates", "laminate", MAX_LAMINATES);
     for (const model::StudyLaminate& laminate : study.laminates) {
         const std::string part = member("laminates", laminate.name);
-        if (laminate.name.empty()) problems.push_back({part, "a laminate needs a name"});
-        if (!laminate_names.emplace(laminate.name, 0).second)
-            problems.push_back({part, "laminate " + in_quotes(laminate.name) + " is defined twice"});
         const std::string plies = member(part, "plies");
         if (laminate.plies.empty()) problems.push_back({plies, "the laminate has no plies"});
         if (laminate.plies.size() > static_cast<std::size_t>(model::PLY_CAPACITY))
