@@ -8,10 +8,13 @@
 # it uses and to LINKS. Its headers are offered to whoever links it through
 # an include folder that holds src/NAME alone, so that an include of a folder
 # a layer may not use fails to build: "text/layout.hpp" is found only where
-# the text layer is linked. VELMORA_LAYERS collects "NAME:USES..." for the
+# the text layer is linked. Installed, the headers of every layer share one
+# folder (VELMORA_DETAIL_INCLUDE_DIR), below the public ones. The library is
+# exported as velmora::NAME. VELMORA_LAYERS collects "NAME:USES..." for the
 # suite's check of the headers.
 
 set(VELMORA_LAYERS "" CACHE INTERNAL "")
+set(VELMORA_DETAIL_INCLUDE_DIR include/velmora/detail)
 
 function(velmora_layer name)
   cmake_parse_arguments(LAYER "" "" "USES;SOURCES;LINKS" ${ARGN})
@@ -25,15 +28,21 @@ function(velmora_layer name)
   list(TRANSFORM LAYER_USES PREPEND velmora_ OUTPUT_VARIABLE used)
   if(LAYER_SOURCES)
     add_library(${target} STATIC ${LAYER_SOURCES})
-    target_include_directories(${target} PUBLIC ${root})
+    # Position-independent, so that the installed archives go into a shared
+    # library of the caller's as well as into a program.
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${root}>
+                                                $<INSTALL_INTERFACE:${VELMORA_DETAIL_INCLUDE_DIR}>)
     target_link_libraries(${target} PUBLIC ${used} ${LAYER_LINKS})
     target_compile_options(${target} PRIVATE ${VELMORA_WARNING_FLAGS} PUBLIC ${VELMORA_NUMERIC_FLAGS})
   else()
     add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE ${root})
+    target_include_directories(${target} INTERFACE $<BUILD_INTERFACE:${root}>
+                                                   $<INSTALL_INTERFACE:${VELMORA_DETAIL_INCLUDE_DIR}>)
     target_link_libraries(${target} INTERFACE ${used} ${LAYER_LINKS})
     target_compile_options(${target} INTERFACE ${VELMORA_NUMERIC_FLAGS})
   endif()
+  set_target_properties(${target} PROPERTIES EXPORT_NAME ${name})
   string(JOIN "," uses ${LAYER_USES})
   set(VELMORA_LAYERS ${VELMORA_LAYERS} "${name}:${uses}" CACHE INTERNAL "")
 endfunction()

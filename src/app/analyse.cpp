@@ -2,25 +2,20 @@
 
 #include "app/errors.hpp"
 #include "app/progress_line.hpp"
-#include "failure/criteria_envelopes.hpp"
-#include "failure/load_case_set.hpp"
-#include "input/case_file.hpp"
-#include "input/case_file_error.hpp"
+#include "cases/case_file.hpp"
+#include "cases/case_file_error.hpp"
 #include "criteria/criteria_table.hpp"
-#include "mechanics/laminate_moduli.hpp"
-#include "mechanics/stiffness_pipeline.hpp"
-#include "model/criteria_results.hpp"
+#include "files/folder_lock.hpp"
 #include "model/error.hpp"
 #include "model/study_results.hpp"
-#include "files/folder_lock.hpp"
-#include "report/study_files.hpp"
-#include "report/study_report.hpp"
+#include "study/study_analysis.hpp"
+#include "study/validation.hpp"
+#include "study_report/study_files.hpp"
+#include "study_report/study_report.hpp"
 #include "unicode/printable.hpp"
 
 #include <algorithm>
 #include <optional>
-#include <span>
-#include <utility>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -32,22 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view PREFIX = "velmora: ";
-
-// Every criterion the study analyses the laminate by must be able to judge
-// its plies' materials (Tsai-Wu needs strengths its single-precision
-// coefficients can hold), as in the dialogue.
-void require_judgeable(const model::Study& study, const model::AnalysisCase& analysis) {
-    std::vector<model::FailureCriterion> used = study.criteria;
-    if (study.last_ply_envelope) used.push_back(study.last_ply_envelope->criterion);
-    std::vector<std::string> names;
-    for (const model::NamedMaterial& material : study.materials) names.push_back(material.name);
-    for (const criteria::CriterionRow& row : criteria::CRITERIA) {
-        if (std::find(used.begin(), used.end(), row.criterion) == used.end()) continue;
-        if (std::optional<std::string> fault =
-                criteria::criterion_fault(row.criterion, analysis.layup, analysis.material_tables(), names))
-            throw model::UnanalysableCase(*fault);
-    }
-}
 
 // An output folder the run made, taken away again if the run leaves it empty.
 class MadeFolder {
@@ -64,28 +43,21 @@ private:
     fs::path folder_;
 };
 
-// Load cases analysed and written at a time: a few megabytes of results.
-constexpr std::size_t LOAD_CASE_PIECE = 16384;
-
-// The progress of one piece told as the progress through all load cases.
-class PieceProgress final : public parallel::Progress {
+// The progress of a laminate's loops on the progress line.
+class LaminateStages final : public study::StudyProgress {
 public:
-    PieceProgress(parallel::Progress& all, std::size_t first, std::size_t count)
-        : all_(all), first_(first), count_(count) {}
-    void items_done(std::size_t done, std::size_t) noexcept override { all_.items_done(first_ + done, count_); }
+    explicit LaminateStages(ProgressLine& line) : line_(line) {}
+    parallel::Progress* load_cases(std::size_t laminate) override {
+        return &load_cases_.emplace(line_.stage(laminate + 1, "load cases"));
+    }
+    parallel::Progress* envelope_directions(std::size_t laminate) override {
+        return &directions_.emplace(line_.stage(laminate + 1, "last-ply envelope directions"));
+    }
 
 private:
-    parallel::Progress& all_;
-    std::size_t first_;
-    std::size_t count_;
-};
-
-// An analysis error of one laminate, on its way out of the result set.
-class LaminateFailure : public model::Error {
-public:
-    LaminateFailure(std::string name, const model::Error& error)
-        : model::Error(error.kind(), error.what()), laminate(std::move(name)) {}
-    std::string laminate;
+    ProgressLine& line_;
+    std::optional<ProgressLine::Stage> load_cases_;
+    std::optional<ProgressLine::Stage> directions_;
 };
 
 }  // namespace
@@ -104,11 +76,10 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
             if (std::find(request.criteria.begin(), request.criteria.end(), row.criterion) != request.criteria.end())
                 study.criteria.push_back(row.criterion);
     }
-    try {
-        input::require_study_size(study, request.case_file.string());
-    } catch (const input::CaseFileError& error) {
-        return report_error(err, "velmora", error);
-    }
+    // The criteria of the command line may make the study too big for a run.
+    if (const std::vector<study::Problem> size = study::size_problems(study); !size.empty())
+        return report_error(err, "velmora",
+                            input::CaseFileError(request.case_file.string() + ": " + study::describe(size.front())));
 
     const fs::path& folder = request.output_folder;
     std::optional<MadeFolder> made_folder;
@@ -154,55 +125,19 @@ int run_analyse(const AnalyseRequest& request, std::ostream& out, std::ostream& 
     }
 
     std::vector<model::LaminateStudyResult> laminates;
-    laminates.reserve(study.laminates.size());
     ProgressLine progress(err, display, study.laminates.size());
+    LaminateStages stages(progress);
     const std::string case_file_name = request.case_file.string();
-    const std::size_t criteria = study.criteria.size();
-    // The load cases are analysed a piece at a time, each piece's rows
-    // written before the next is analysed: the results of millions of load
-    // cases never need to be held at once.
+    // The results are written as they are computed, a piece of load cases
+    // at a time.
     const auto analyse = [&](report::StudyStream& stream) {
-        for (std::size_t l = 0; l < study.laminates.size(); ++l) {
-            const model::StudyLaminate& laminate = study.laminates[l];
-            try {
-                model::LaminateStudyResult& result = laminates.emplace_back();
-                result.analysis = model::analysis_case_of(study, laminate);
-                result.stiffness = mechanics::laminate_stiffness(result.analysis);
-                require_judgeable(study, result.analysis);
-                result.constants = mechanics::engineering_constants(result.analysis, result.stiffness);
-                result.first_ply.resize(criteria);
-                result.last_ply.resize(criteria);
-                ProgressLine::Stage load_cases = progress.stage(laminates.size(), "load cases");
-                const std::span<const model::LoadCase> all(study.load_cases);
-                for (std::size_t first = 0; first < all.size(); first += LOAD_CASE_PIECE) {
-                    const std::size_t count = std::min(LOAD_CASE_PIECE, all.size() - first);
-                    PieceProgress piece_progress(load_cases, first, all.size());
-                    const model::LoadCaseOutcomes piece =
-                        failure::load_case_outcomes(result.analysis, result.stiffness, all.subspan(first, count),
-                                                    study.criteria, study.progressive, pool, &piece_progress);
-                    model::tally_results(result, piece, first, study.load_cases, criteria);
-                    stream.add(l, piece, first);
-                }
-                if (study.first_ply_envelope)
-                    result.first_ply_envelopes =
-                        failure::envelopes_in_plane(result.analysis, result.stiffness,
-                                                    study.first_ply_envelope->resultants, study.criteria, pool);
-                ProgressLine::Stage directions = progress.stage(laminates.size(), "last-ply envelope directions");
-                if (study.last_ply_envelope)
-                    result.envelope = failure::last_ply_envelope(result.analysis, *study.last_ply_envelope,
-                                                                 study.progressive, pool, &directions);
-                stream.end_laminate(l, result);
-            } catch (const model::Error& error) {
-                if (error.kind() == model::ErrorKind::result_file) throw;
-                throw LaminateFailure(laminate.name, error);
-            }
-        }
+        laminates = study::analyse_study(study, pool, stream, &stages);
     };
 
     const report::StudyReport contents{study, case_file_name, laminates};
     try {
         report::write_study_files(outputs, contents, analyse);
-    } catch (const LaminateFailure& failure) {
+    } catch (const study::LaminateError& failure) {
         progress.clear();
         err << PREFIX << unicode::printable("laminate " + failure.laminate + ": " + failure.what()) << '\n';
         return exit_status(failure.kind());

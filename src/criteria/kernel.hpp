@@ -5,7 +5,7 @@
 #include "mechanics/lanes.hpp"
 #include "model/analysis_case.hpp"
 #include "model/criterion_parameters.hpp"
-#include "model/progressive.hpp"
+#include "model/progressive_results.hpp"
 #include "model/response.hpp"
 
 #include <array>

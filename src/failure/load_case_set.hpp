@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/analysis_case.hpp"
-#include "model/progressive.hpp"
+#include "model/progressive_results.hpp"
 #include "model/stiffness.hpp"
 #include "model/study.hpp"
 #include "model/study_results.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/analysis_case.hpp"
-#include "model/progressive.hpp"
+#include "model/progressive_results.hpp"
 #include "model/vectors.hpp"
 
 namespace velmora::failure {

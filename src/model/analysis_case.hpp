@@ -5,6 +5,8 @@
 #include "model/one_based.hpp"
 #include "model/vectors.hpp"
 
+#include <span>
+
 namespace velmora::model {
 
 enum class AnalysisMode : int { unit_loads = 1, failure_envelope = 2 };
@@ -87,6 +89,8 @@ struct Layup {
     float total_thickness = 0.0f;
 
     bool symmetric() const { return symmetric_answer == 'Y' || symmetric_answer == 'y'; }
+    // Plies 1 to ply_count, the bottom ply first.
+    std::span<const Ply> used_plies() const { return plies.first(ply_count); }
 };
 
 // Temperatures and moisture; the changes are formed once, where they are entered.

@@ -5,6 +5,7 @@
 #include "model/results.hpp"
 
 #include <cstdint>
+#include <span>
 
 namespace velmora::model {
 
@@ -32,6 +33,9 @@ struct FaceResult {
 struct FaceResults {
     int ply_count = 0;
     OneBased<OneBased<FaceResult, 2>, PLY_CAPACITY> faces;
+
+    // The two faces of plies 1 to ply_count.
+    std::span<const OneBased<FaceResult, 2>> used_plies() const { return faces.first(ply_count); }
 };
 
 // Faces whose factors differ only in the last bits of single precision, such
@@ -55,6 +59,8 @@ struct FailingFaces {
     float minimum = NO_FAILURE_FACTOR;  // the smallest face factor
     int count = 0;
     OneBased<FailingFace, MAX_FACES> faces;
+
+    std::span<const FailingFace> used_faces() const { return faces.first(count); }
 };
 
 }  // namespace velmora::model

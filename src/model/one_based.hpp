@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cassert>
+#include <cstddef>
+#include <span>
 
 namespace velmora::model {
 
@@ -27,6 +29,16 @@ struct OneBased {
     constexpr T* end() { return items + N; }
     constexpr const T* begin() const { return items; }
     constexpr const T* end() const { return items + N; }
+
+    // Items 1 to `count`: the used part of an array filled from the first.
+    constexpr std::span<const T> first(int count) const {
+        assert(count >= 0 && count <= N);
+        return {items, static_cast<std::size_t>(count)};
+    }
+    constexpr std::span<T> first(int count) {
+        assert(count >= 0 && count <= N);
+        return {items, static_cast<std::size_t>(count)};
+    }
 
     friend constexpr bool operator==(const OneBased&, const OneBased&) = default;
 };

@@ -2,7 +2,7 @@
 
 #include "model/analysis_case.hpp"
 #include "model/limits.hpp"
-#include "model/progressive.hpp"
+#include "model/progressive_results.hpp"
 #include "model/vectors.hpp"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "model/analysis_case.hpp"
 #include "model/criterion_envelope.hpp"
 #include "model/engineering_constants.hpp"
-#include "model/progressive.hpp"
+#include "model/progressive_results.hpp"
 #include "model/results.hpp"
 #include "model/stiffness.hpp"
 #include "model/study.hpp"

@@ -2,7 +2,7 @@
 
 #include "criteria/criteria_table.hpp"
 #include "model/analysis_case.hpp"
-#include "model/progressive.hpp"
+#include "model/progressive_results.hpp"
 #include "model/results.hpp"
 #include "model/study_results.hpp"
 
