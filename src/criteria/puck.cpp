@@ -71,12 +71,10 @@ void Puck::prepare(Terms& t, int side, int k, const MaterialTerms& m, const mode
     t.p_tp_s[k] = m.p_tp_s;
     t.r_a[k] = m.r_a;
     t.t21c[k] = m.t21c;
+    t.residual.store(side, k, residual);
     const double r11 = residual[1];
     const double r22 = residual[2];
     const double r12 = residual[3];
-    t.r11[side][k] = r11;
-    t.r22[side][k] = r22;
-    t.r12[side][k] = r12;
     t.c_a[side][k] = m.inverse_s2 * r12 * r12 + m.a_s22 * r22 * r22 + m.twice_p_tp_s * r22 - 1.0;
     t.c_b[side][k] = m.inverse_s2 * r12 * r12 + m.twice_p_cp_s * r22 - 1.0;
     t.c_c[side][k] = m.inverse_c2 * r12 * r12 + m.inverse_yc2 * r22 * r22 + m.inverse_yc * r22;
