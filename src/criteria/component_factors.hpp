@@ -1,9 +1,11 @@
 #pragma once
 
+#include "criteria/face_lanes.hpp"
 #include "model/results.hpp"
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace velmora::criteria {
 
@@ -37,9 +39,20 @@ inline ComponentFailure smallest_component(const float (&factors)[N], const mode
     for (std::size_t c = 0; c < N; ++c) {
         const bool smaller = factors[c] < smallest.factor;
         smallest.factor = smaller ? factors[c] : smallest.factor;
-        smallest.mode = smaller ? modes[c] : smallest.mode;
+        smallest.mode.number = smaller ? modes[c].number : smallest.mode.number;
     }
     return smallest;
+}
+
+// What a face gives by its components: their smallest factor and its mode,
+// unless the residual stresses alone fail the face (`residual` 1), when it
+// gives neither. Every pass settles it.
+inline SettledFace component_face(std::int32_t residual, const ComponentFailure& smallest) {
+    const bool unloaded_failure = residual != 0;
+    return {{face_kind(residual, smallest.factor < model::NO_FAILURE_FACTOR),
+             unloaded_failure ? model::NO_FAILURE_FACTOR : smallest.factor,
+             model::FailureMode{unloaded_failure ? 0 : smallest.mode.number}},
+            1};
 }
 
 }  // namespace velmora::criteria

@@ -5,6 +5,7 @@
 #include "model/analysis_case.hpp"
 #include "model/face_results.hpp"
 #include "model/results.hpp"
+#include "model/vectors.hpp"
 
 #include <cstdint>
 
@@ -16,6 +17,19 @@ using mechanics::PLY_LANES;
 
 // Values prepared for every face, indexed [side][ply - 1].
 using FaceValues = double[FACE_SIDES][PLY_LANES];
+
+// The residual stresses of every face in the ply's axes, indexed [side][ply - 1].
+struct ResidualLanes {
+    alignas(64) FaceValues r11;
+    alignas(64) FaceValues r22;
+    alignas(64) FaceValues r12;
+
+    void store(int side, int k, const model::Triple& residual) {
+        r11[side][k] = residual[1];
+        r22[side][k] = residual[2];
+        r12[side][k] = residual[3];
+    }
+};
 
 // What a criterion finds at every face, side by side, indexed [side][ply - 1].
 struct FaceResultLanes {
@@ -116,11 +130,12 @@ struct PassResult {
 // One pass of `Kernel` over the faces of plies 1 .. ply_count, `Width` lanes
 // at a time. The lanes past the layup that a block takes hold no stress, and
 // terms prepared without residual stress: they give nothing. Every face's
-// result goes to `out`.
+// result goes to `out`. Everything the pass calls is built into it (flatten),
+// the kernel's face above all, so that its loop can become vector code.
 template <typename Kernel, LaneWidth Width, Pass P>
-VELMORA_LANE_KERNEL PassResult judge_pass(const typename Kernel::Terms& __restrict__ terms,
-                                          const mechanics::FaceStresses12& __restrict__ mechanical, int ply_count,
-                                          FaceResultLanes& __restrict__ out) {
+VELMORA_LANE_KERNEL [[gnu::flatten]] PassResult judge_pass(const typename Kernel::Terms& __restrict__ terms,
+                                                           const mechanics::FaceStresses12& __restrict__ mechanical,
+                                                           int ply_count, FaceResultLanes& __restrict__ out) {
     constexpr int LANES = mechanics::block_lanes(Width);
     LaneFirstFaces<LANES> first;
     alignas(64) std::int32_t unsettled[static_cast<unsigned>(LANES)] = {};
@@ -131,7 +146,7 @@ VELMORA_LANE_KERNEL PassResult judge_pass(const typename Kernel::Terms& __restri
                                                                 mechanical.sigma22[side][k], mechanical.tau12[side][k]);
             out.kind[side][k] = judged.result.kind;
             out.factor[side][k] = judged.result.factor;
-            out.mode[side][k] = judged.result.mode;
+            out.mode[side][k].number = judged.result.mode.number;  // as a number, so the loop stays vector code
             first.add(lane, face_key(k, side), judged.result);
             unsettled[lane] = judged.settled != 0 ? unsettled[lane] : 1;
         });
@@ -166,7 +181,7 @@ inline model::FaceKind face_kind(std::int32_t residual, bool gives_factor) {
 
 // Whether a face carries any mechanical stress.
 inline bool has_mechanical_stress(double s11, double s22, double s12) {
-    return s11 != 0.0 || s22 != 0.0 || s12 != 0.0;
+    return (s11 != 0.0) | (s22 != 0.0) | (s12 != 0.0);
 }
 
 }  // namespace velmora::criteria

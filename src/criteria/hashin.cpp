@@ -28,12 +28,10 @@ void Hashin::prepare(Terms& t, int side, int k, const MaterialTerms& m, const mo
     t.inverse_2st2[k] = m.inverse_2st2;
     t.k[k] = m.k;
     t.s[k] = m.s;
+    t.residual.store(side, k, residual);
     const double r11 = residual[1];
     const double r22 = residual[2];
     const double r12 = residual[3];
-    t.r11[side][k] = r11;
-    t.r22[side][k] = r22;
-    t.r12[side][k] = r12;
     const double shear = r12 * r12 * m.inverse_s2;
     const double fiber_tension = r11 * r11 * m.inverse_xt2 + shear - 1.0;
     const double matrix_tension = r22 * r22 * m.inverse_yt2 + shear - 1.0;

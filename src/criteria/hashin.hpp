@@ -71,9 +71,7 @@ struct Hashin {
         alignas(64) double inverse_2st2[PLY_LANES];
         alignas(64) double k[PLY_LANES];
         alignas(64) double s[PLY_LANES];
-        alignas(64) FaceValues r11;
-        alignas(64) FaceValues r22;
-        alignas(64) FaceValues r12;
+        ResidualLanes residual;
         // Each quadratic's value at lambda = 0: its index on the residual stresses less 1.
         alignas(64) FaceValues c_fiber_tension;
         alignas(64) FaceValues c_matrix_tension;
@@ -90,15 +88,15 @@ struct Hashin {
     static double positive_root(double a, double b, double c) {
         const double root = std::sqrt(b * b - 4.0 * a * c);
         const double q = -0.5 * (b + std::copysign(root, b));
-        const bool negative_q = !std::signbit(b);
+        const bool negative_q = std::copysign(1.0, b) > 0.0;
         return (negative_q ? c : q) / (negative_q ? q : a);
     }
 
     template <Pass P>
     static SettledFace face(const Terms& t, int side, int k, double s11, double s22, double s12) {
-        const double r11 = t.r11[side][k];
-        const double r22 = t.r22[side][k];
-        const double r12 = t.r12[side][k];
+        const double r11 = t.residual.r11[side][k];
+        const double r22 = t.residual.r22[side][k];
+        const double r12 = t.residual.r12[side][k];
         const double is2 = t.inverse_s2[k];
         const double ist2 = t.inverse_2st2[k];
         // The quadratics a lambda^2 + b lambda + c of the three quadratic modes.
@@ -115,7 +113,8 @@ struct Hashin {
         const double mc_c = t.c_matrix_compression[side][k];
         // Where s11 crosses zero upwards, |s12| >= S at the crossing, the
         // fibre index jumps past 1: |r12 s11 - r11 s12| >= S s11.
-        const bool jumps = r11 < 0.0 && s11 > 0.0 && std::fabs(r12 * s11 - r11 * s12) >= t.s[k] * s11;
+        const double s = t.s[k];
+        const bool jumps = (r11 < 0.0) & (s11 > 0.0) & (std::fabs(r12 * s11 - r11 * s12) >= s * s11);
 
         FirstMode first;
         const auto matrix_valid_at = [&](double lambda) { return r22 + lambda * s22; };
@@ -144,11 +143,11 @@ struct Hashin {
 
         const std::int32_t residual = t.residual_fails[side][k];
         const bool loaded = has_mechanical_stress(s11, s22, s12);
-        const bool gives = loaded && residual == 0 && first.factor < model::NO_FAILURE_FACTOR;
-        const bool plain = !loaded || residual != 0 || (t.below_one[side][k] != 0 && !jumps);
+        const bool gives = loaded & (residual == 0) & (first.factor < model::NO_FAILURE_FACTOR);
+        const bool plain = !loaded | (residual != 0) | ((t.below_one[side][k] != 0) & !jumps);
         const std::int32_t settled = P == Pass::every || plain ? 1 : 0;
         return {{face_kind(residual, gives), gives ? first.factor : model::NO_FAILURE_FACTOR,
-                 gives ? first.mode : model::FailureMode::none},
+                 model::FailureMode{gives ? first.mode.number : 0}},
                 settled};
     }
 };

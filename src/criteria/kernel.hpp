@@ -90,7 +90,12 @@ ParameterValues parameter_values(std::span<const Parameter> declared, const mode
 //   stresses s11, s22, s12 (single-precision values held in double): the
 //   kind, the factor and the mode, and whether the pass settled it (see
 //   Pass). A face without mechanical and residual stress gives nothing. The
-//   same source runs one face at a time and in every lane width.
+//   same source runs one face at a time and in every lane width. It reads
+//   every term unconditionally, joins conditions with & and | rather than &&
+//   and ||, and chooses between numbers (a mode's `number`, not the mode
+//   itself): a load behind a condition, a short circuit or a choice between
+//   two structures leaves a branch in the loop, which then runs one face at
+//   a time.
 // Its .cpp builds its lanes with one line, `template struct
 // KernelLanes<Kernel>;` (kernel_lanes.hpp).
 

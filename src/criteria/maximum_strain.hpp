@@ -88,12 +88,7 @@ struct MaximumStrain {
         const ComponentFailure smallest =
             smallest_component({f1, f2, f3}, {e1 > 0.0 ? FIBER_TENSION : FIBER_COMPRESSION,
                                               e2 > 0.0 ? MATRIX_TENSION : MATRIX_COMPRESSION, SHEAR});
-
-        const std::int32_t residual = t.residual_fails[side][k];
-        return {{face_kind(residual, smallest.factor < model::NO_FAILURE_FACTOR),
-                 residual != 0 ? model::NO_FAILURE_FACTOR : smallest.factor,
-                 residual != 0 ? model::FailureMode::none : smallest.mode},
-                1};
+        return component_face(t.residual_fails[side][k], smallest);
     }
 };
 

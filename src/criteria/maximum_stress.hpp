@@ -46,12 +46,7 @@ struct MaximumStress {
         const float f2 = component_factor(s22, t.tensile_margin[1][side][k], t.compressive_margin[1][side][k]);
         const float f3 = component_factor(s12, t.tensile_margin[2][side][k], t.compressive_margin[2][side][k]);
         const ComponentFailure smallest = smallest_component({f1, f2, f3}, {FIBER, MATRIX, SHEAR});
-
-        const std::int32_t residual = t.residual_fails[side][k];
-        return {{face_kind(residual, smallest.factor < model::NO_FAILURE_FACTOR),
-                 residual != 0 ? model::NO_FAILURE_FACTOR : smallest.factor,
-                 residual != 0 ? model::FailureMode::none : smallest.mode},
-                1};
+        return component_face(t.residual_fails[side][k], smallest);
     }
 };
 

@@ -36,9 +36,9 @@ struct FirstMode {
 
     void offer(double lambda, bool valid, model::FailureMode offered) {
         const float rounded = static_cast<float>(lambda) + 0.0f;  // a zero without a sign
-        const bool taken = valid && lambda >= 0.0 && rounded < factor;
+        const bool taken = valid & (lambda >= 0.0) & (rounded < factor);
         factor = taken ? rounded : factor;
-        mode = taken ? offered : mode;
+        mode.number = taken ? offered.number : mode.number;
     }
 };
 

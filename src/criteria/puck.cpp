@@ -56,6 +56,21 @@ double inter_fiber_index(const Puck::MaterialTerms& m, double s22, double s12) {
     return (shear * shear + (s22 / m.yc) * (s22 / m.yc)) * m.yc / -s22;
 }
 
+// Whether the residual stresses lie clearly inside the inter-fibre surface,
+// judged from the quadratics' values at lambda = 0 without a root or a
+// quotient. In the mode valid there each value is the index less 1 times a
+// positive factor, bounded below while the stress is (A: c_a < 0 where
+// 1 - p_tp s22/S > 0; B: the index less 1 is c_b/(sqrt(u^2 + v^2) + 1 - v),
+// u = s12/S, v = p_cp s22/S; C: c_c Yc/(-s22)). With the bounds below, a
+// value under -MARGIN keeps the index below 1 - MARGIN/22, far beyond any
+// rounding, so only faces near or past the surface need the index itself.
+bool clearly_inside(const Puck::MaterialTerms& m, double s22, double s12, double c_a, double c_b, double c_c) {
+    constexpr double MARGIN = 1.0e-3;
+    if (s22 >= 0.0) return c_a < -MARGIN && 1.0 - m.p_tp_s * s22 > MARGIN;
+    if (std::fabs(s22) * m.t21c <= m.r_a * std::fabs(s12)) return c_b < -MARGIN && -m.p_cp * s22 <= 10.0 * m.s;
+    return c_c < -MARGIN && -s22 <= 10.0 * m.yc;
+}
+
 }  // namespace
 
 void Puck::prepare(Terms& t, int side, int k, const MaterialTerms& m, const model::Triple& residual) {
@@ -71,17 +86,19 @@ void Puck::prepare(Terms& t, int side, int k, const MaterialTerms& m, const mode
     t.p_tp_s[k] = m.p_tp_s;
     t.r_a[k] = m.r_a;
     t.t21c[k] = m.t21c;
+    t.residual.store(side, k, residual);
     const double r11 = residual[1];
     const double r22 = residual[2];
     const double r12 = residual[3];
-    t.r11[side][k] = r11;
-    t.r22[side][k] = r22;
-    t.r12[side][k] = r12;
-    t.c_a[side][k] = m.inverse_s2 * r12 * r12 + m.a_s22 * r22 * r22 + m.twice_p_tp_s * r22 - 1.0;
-    t.c_b[side][k] = m.inverse_s2 * r12 * r12 + m.twice_p_cp_s * r22 - 1.0;
-    t.c_c[side][k] = m.inverse_c2 * r12 * r12 + m.inverse_yc2 * r22 * r22 + m.inverse_yc * r22;
+    const double c_a = m.inverse_s2 * r12 * r12 + m.a_s22 * r22 * r22 + m.twice_p_tp_s * r22 - 1.0;
+    const double c_b = m.inverse_s2 * r12 * r12 + m.twice_p_cp_s * r22 - 1.0;
+    const double c_c = m.inverse_c2 * r12 * r12 + m.inverse_yc2 * r22 * r22 + m.inverse_yc * r22;
+    t.c_a[side][k] = c_a;
+    t.c_b[side][k] = c_b;
+    t.c_c[side][k] = c_c;
     const bool fiber_fails = r11 > m.xt || -r11 > m.xc;
-    t.residual_fails[side][k] = fiber_fails || inter_fiber_index(m, r22, r12) > 1.0;
+    t.residual_fails[side][k] =
+        fiber_fails || (!clearly_inside(m, r22, r12, c_a, c_b, c_c) && inter_fiber_index(m, r22, r12) > 1.0);
 }
 
 template struct KernelLanes<Puck>;

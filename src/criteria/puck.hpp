@@ -83,9 +83,7 @@ struct Puck {
         alignas(64) double p_tp_s[PLY_LANES];
         alignas(64) double r_a[PLY_LANES];
         alignas(64) double t21c[PLY_LANES];
-        alignas(64) FaceValues r11;
-        alignas(64) FaceValues r22;
-        alignas(64) FaceValues r12;
+        ResidualLanes residual;
         // Each quadratic's value at lambda = 0.
         alignas(64) FaceValues c_a;
         alignas(64) FaceValues c_b;
@@ -98,9 +96,9 @@ struct Puck {
     // Every pass settles every face.
     template <Pass>
     static SettledFace face(const Terms& t, int side, int k, double s11, double s22, double s12) {
-        const double r11 = t.r11[side][k];
-        const double r22 = t.r22[side][k];
-        const double r12 = t.r12[side][k];
+        const double r11 = t.residual.r11[side][k];
+        const double r22 = t.residual.r22[side][k];
+        const double r12 = t.residual.r12[side][k];
         const double is2 = t.inverse_s2[k];
         const double ic2 = t.inverse_c2[k];
         const double iyc2 = t.inverse_yc2[k];
@@ -133,8 +131,10 @@ struct Puck {
         };
 
         FirstMode first;
-        first.offer((t.xt[k] - r11) / s11, s11 > 0.0, FIBER_TENSION);
-        first.offer((-t.xc[k] - r11) / s11, s11 < 0.0, FIBER_COMPRESSION);
+        // Of the fibre modes only the one s11 pushes towards can be reached.
+        const bool pulled = s11 > 0.0;
+        first.offer(((pulled ? t.xt[k] : -t.xc[k]) - r11) / s11, s11 != 0.0,
+                    model::FailureMode{pulled ? FIBER_TENSION.number : FIBER_COMPRESSION.number});
         first.offer(a.first, in_a(a.first), INTER_FIBER_A);
         first.offer(a.second, in_a(a.second), INTER_FIBER_A);
         first.offer(b.first, in_b(b.first), INTER_FIBER_B);
@@ -146,7 +146,7 @@ struct Puck {
         const bool gives =
             has_mechanical_stress(s11, s22, s12) && residual == 0 && first.factor < model::NO_FAILURE_FACTOR;
         return {{face_kind(residual, gives), gives ? first.factor : model::NO_FAILURE_FACTOR,
-                 gives ? first.mode : model::FailureMode::none},
+                 model::FailureMode{gives ? first.mode.number : 0}},
                 1};
     }
 };

@@ -2,7 +2,8 @@
 // are filled in directly: every criterion reproduces the uniaxial strengths,
 // with and without residual stresses; Hashin's matrix compression with
 // St = Yc/2 is the quadratic of s22/Yc and s12/S; Puck's inter-fibre modes
-// meet continuously and go through fracture points found by another route;
+// meet continuously and go through fracture points found by another route,
+// and residual stresses fail a face just beyond those points, not before;
 // maximum strain lets the Poisson strain decide; modes are those of the
 // failure state, residual stresses included; Hashin's fibre index jumping
 // past 1 fails the face where s11 crosses zero. Every result in every lane
@@ -273,37 +274,40 @@ TEST(ModeCriteria, PuckModesBAndCMeetContinuously) {
 // Fracture points (s22, s12) of each inter-fibre mode, found by solving the
 // mode's equation for s12 at a given s22, lie on the criterion's surface:
 // the direction through each point fails at the factor 1, in that mode.
-TEST(ModeCriteria, PuckFracturePointsSolvedForShearAreOnTheSurface) {
-    const PuckConstants k;
-    const Ply ply(CARBON, CARBON_STRENGTHS);
-    // Mode A: sqrt((s12/S)^2 + (1 - p Yt/S)^2 (s22/Yt)^2) = 1 - p s22/S.
-    const auto mode_a = [&](double s22) {
+// The shear at which a mode reaches the surface at a given s22, each mode's
+// equation solved for s12 (on the carbon ply with the default p values).
+double surface_shear(const PuckConstants& k, double s22, const std::string& mode) {
+    if (mode == "inter_fiber_a") {  // sqrt((s12/S)^2 + (1 - p Yt/S)^2 (s22/Yt)^2) = 1 - p s22/S
         const double slope = 1.0 - k.p_tp * k.yt / k.s;
         const double right = 1.0 - k.p_tp * s22 / k.s;
         return k.s * std::sqrt(right * right - slope * slope * (s22 / k.yt) * (s22 / k.yt));
-    };
-    // Mode B: sqrt(s12^2 + (p s22)^2) = S - p s22.
-    const auto mode_b = [&](double s22) {
+    }
+    if (mode == "inter_fiber_b")  // sqrt(s12^2 + (p s22)^2) = S - p s22
         return std::sqrt((k.s - k.p_cp * s22) * (k.s - k.p_cp * s22) - (k.p_cp * s22) * (k.p_cp * s22));
-    };
-    // Mode C: (s12/(2 (1 + p_pp) S))^2 = -s22/Yc - (s22/Yc)^2.
-    const auto mode_c = [&](double s22) {
-        return 2.0 * (1.0 + k.p_pp) * k.s * std::sqrt(-s22 / k.yc - (s22 / k.yc) * (s22 / k.yc));
-    };
-    const struct {
-        double s22;
-        const char* mode;
-    } points[] = {
-        {0.9 * k.yt, "inter_fiber_a"}, {0.5 * k.yt, "inter_fiber_a"}, {0.1 * k.yt, "inter_fiber_a"},
-        {0.0, "inter_fiber_a"},        {-0.1 * k.r_a, "inter_fiber_b"}, {-0.5 * k.r_a, "inter_fiber_b"},
+    // (s12/(2 (1 + p_pp) S))^2 = -s22/Yc - (s22/Yc)^2
+    return 2.0 * (1.0 + k.p_pp) * k.s * std::sqrt(-s22 / k.yc - (s22 / k.yc) * (s22 / k.yc));
+}
+
+// Points of s22 across the three inter-fibre modes, with the mode of each.
+struct SurfacePoint {
+    double s22;
+    const char* mode;
+};
+std::vector<SurfacePoint> surface_points(const PuckConstants& k) {
+    return {
+        {0.9 * k.yt, "inter_fiber_a"},    {0.5 * k.yt, "inter_fiber_a"},    {0.1 * k.yt, "inter_fiber_a"},
+        {0.0, "inter_fiber_a"},           {-0.1 * k.r_a, "inter_fiber_b"},  {-0.5 * k.r_a, "inter_fiber_b"},
         {-0.95 * k.r_a, "inter_fiber_b"}, {-1.05 * k.r_a, "inter_fiber_c"}, {-0.6 * k.yc, "inter_fiber_c"},
-        {-0.9 * k.yc, "inter_fiber_c"},  {-0.99 * k.yc, "inter_fiber_c"},
+        {-0.9 * k.yc, "inter_fiber_c"},   {-0.99 * k.yc, "inter_fiber_c"},
     };
-    for (const auto& point : points) {
+}
+
+TEST(ModeCriteria, PuckFracturePointsSolvedForShearAreOnTheSurface) {
+    const PuckConstants k;
+    const Ply ply(CARBON, CARBON_STRENGTHS);
+    for (const SurfacePoint& point : surface_points(k)) {
         const std::string mode = point.mode;
-        const double s12 = mode == "inter_fiber_a" ? mode_a(point.s22)
-                           : mode == "inter_fiber_b" ? mode_b(point.s22)
-                                                      : mode_c(point.s22);
+        const double s12 = surface_shear(k, point.s22, mode);
         SCOPED_TRACE(std::to_string(point.s22) + ", " + std::to_string(s12));
         for (const double sign : {1.0, -1.0}) {
             const CriterionResult result =
@@ -312,6 +316,24 @@ TEST(ModeCriteria, PuckFracturePointsSolvedForShearAreOnTheSurface) {
             // its last place.
             expect_factor(result, 1.0, 1e-6);
             EXPECT_EQ(mode_key(PUCK, result), mode);
+        }
+    }
+}
+
+// Every inter-fibre index grows in proportion along a ray from the origin, so
+// residual stresses at a fraction f of a fracture point lie inside the
+// surface for f < 1 and outside for f > 1: near the surface, far inside and
+// just beyond it, in every mode.
+TEST(ModeCriteria, PuckResidualStressesFailTheFaceExactlyBeyondTheSurface) {
+    const PuckConstants k;
+    const Ply ply(CARBON, CARBON_STRENGTHS);
+    for (const SurfacePoint& point : surface_points(k)) {
+        const double s12 = surface_shear(k, point.s22, point.mode);
+        for (const double f : {0.2, 0.99, 0.9999, 1.0001, 1.01, 3.0}) {
+            SCOPED_TRACE(std::to_string(point.s22) + ", " + std::to_string(s12) + " times " + std::to_string(f));
+            const model::Triple residual{{0.0f, static_cast<float>(f * point.s22), static_cast<float>(f * s12)}};
+            EXPECT_EQ(judged(PUCK, ply, model::Triple{{1.0f, 1.0f, 1.0f}}, residual).outcome,
+                      f < 1.0 ? Outcome::ply_fails : Outcome::residual_failure);
         }
     }
 }
