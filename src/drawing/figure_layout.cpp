@@ -540,9 +540,13 @@ void place_inside_texts(const Figure& figure, FigureLayout& layout) {
     }
     for (const Curve& curve : figure.curves) {
         for (std::size_t d = 0; d < curve.dots.size() && d < curve.dot_labels.size(); ++d) {
-            if (curve.dot_labels[d].empty()) continue;
-            inside.place(dot_label_candidates(curve.dot_labels[d], layout.pixel(curve.dots[d], curve.panel)),
-                         layout.panels[curve.panel].box);
+            const Box& box = layout.panels[curve.panel].box;
+            const DataPoint centre = layout.pixel(curve.dots[d], curve.panel);
+            // A dot beyond the box is not drawn, nor labelled.
+            if (curve.dot_labels[d].empty() || centre.x < box.left || centre.x > box.right() || centre.y < box.top ||
+                centre.y > box.bottom())
+                continue;
+            inside.place(dot_label_candidates(curve.dot_labels[d], centre), box);
         }
     }
 }

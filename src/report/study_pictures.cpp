@@ -60,11 +60,13 @@ std::string angle_text(float degrees) {
     return (text.starts_with('-') ? "\u2212" + text.substr(1) : text) + "\u00B0";
 }
 
-// The plies of an event with their angles, those of one angle together in
-// the order they first fail: "4, 13 (90°); 2 (0°)".
+// The plies of events with their angles, each once, those of one angle
+// together in the order they first fail: "4, 13 (90°); 2 (0°)".
 std::string plies_text(const model::Layup& layup, const std::vector<const model::PlyFailure*>& failures) {
     std::vector<std::pair<float, std::string>> groups;
+    std::set<int> listed;
     for (const model::PlyFailure* failure : failures) {
+        if (!listed.insert(failure->ply).second) continue;
         const float angle = layup.plies[failure->ply].angle_degrees;
         auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == angle; });
         if (group == groups.end()) group = groups.insert(groups.end(), {angle, ""});
@@ -76,12 +78,14 @@ std::string plies_text(const model::Layup& layup, const std::vector<const model:
     return text;
 }
 
-// The modes of an event: one word when every ply fails alike, otherwise
-// each mode with its plies.
+// The modes of events: one word when every ply fails alike, otherwise each
+// mode with its plies.
 std::string modes_text(const std::vector<const model::PlyFailure*>& failures) {
     std::string matrix;
     std::string fibre;
+    std::set<std::pair<int, model::DamageMode>> listed;
     for (const model::PlyFailure* failure : failures) {
+        if (!listed.insert({failure->ply, failure->mode}).second) continue;
         std::string& plies = failure->mode == model::DamageMode::fibre ? fibre : matrix;
         plies.append(plies.empty() ? "" : ", ").append(std::to_string(failure->ply));
     }
@@ -129,14 +133,22 @@ drawing::Figure load_strain_figure(const StudyReport& report, std::size_t lamina
         std::optional<drawing::DataRange>& range = fits[a];
         range = range ? drawing::DataRange{std::min(range->low, x), std::max(range->high, x)} : drawing::DataRange{x, x};
     };
-    figure.table.header = {"#", "factor", "plies (angle)", "modes"};
+    figure.table.header = {"#", "factor", "events", "plies (angle)", "modes"};
     if (criteria > 1) figure.table.header.insert(figure.table.header.begin() + 1, "criterion");
     int number = 0;
     for (std::size_t c = 0; c < criteria; ++c) {
         const criteria::CriterionRow& row = criteria::row_of(study.criteria[c]);
         const model::ProgressiveSummary& summary = result.cases.progressive[pictured * criteria + c];
         const bool fails = summary.event_count > 0 && std::isfinite(summary.last_ply_factor);
-        const std::size_t end = summary.first_event + summary.event_count;
+        const std::size_t end = fails ? summary.first_event + summary.event_count : summary.first_event;
+        // The events the rising load reaches: each that fails plies at a
+        // higher factor than the one before, with those that follow it at
+        // the same factor in the degraded laminate (a cascade, whose strains
+        // are those of the collapse rather than of the load).
+        std::vector<std::size_t> reached;
+        for (std::size_t e = summary.first_event; e < end; ++e)
+            if (e == summary.first_event || result.cases.events[e].factor != result.cases.events[e - 1].factor)
+                reached.push_back(e);
         for (std::size_t a = 0; a < axes.size(); ++a) {
             drawing::Curve curve;
             curve.label = std::string(row.title) + (fails ? "" : ": no ply fails");
@@ -156,24 +168,33 @@ drawing::Figure load_strain_figure(const StudyReport& report, std::size_t lamina
                 const model::ProgressiveEvent& event = result.cases.events[e];
                 const double factor = static_cast<double>(event.factor);
                 const drawing::DataPoint before{axis.strain(event.before), factor};
-                fit(a, before.x);
-                points.push_back(before);
-                curve.dots.push_back(before);
-                curve.dot_labels.push_back(std::to_string(number + 1 + static_cast<int>(e - summary.first_event)));
+                if (std::isfinite(before.x)) points.push_back(before);
+                if (std::find(reached.begin(), reached.end(), e) != reached.end()) {
+                    fit(a, before.x);
+                    curve.dots.push_back(before);
+                    curve.dot_labels.push_back(std::to_string(number + 1 + static_cast<int>(curve.dots.size()) - 1));
+                }
                 const double after = axis.strain(event.after);
                 if (e + 1 < end && std::isfinite(after)) points.push_back({after, factor});
             }
             curve.pieces.push_back(std::move(points));
             figure.curves.push_back(std::move(curve));
         }
-        if (!fails) continue;
-        for (std::size_t e = summary.first_event; e < end; ++e) {
-            const model::ProgressiveEvent& event = result.cases.events[e];
+        // A row per numbered dot: its events, as the events file numbers
+        // them in the sequence, and the plies of all of them.
+        for (std::size_t r = 0; r < reached.size(); ++r) {
+            const std::size_t last = r + 1 < reached.size() ? reached[r + 1] : end;
             std::vector<const model::PlyFailure*> failures;
-            for (int f = 0; f < event.failure_count; ++f)
-                failures.push_back(&result.cases.failures[static_cast<std::size_t>(event.first_failure + f)]);
-            std::vector<std::string> cells{std::to_string(++number), text::shortest_real(event.factor),
-                                           plies_text(result.analysis.layup, failures), modes_text(failures)};
+            for (std::size_t e = reached[r]; e < last; ++e) {
+                const model::ProgressiveEvent& event = result.cases.events[e];
+                for (int f = 0; f < event.failure_count; ++f)
+                    failures.push_back(&result.cases.failures[static_cast<std::size_t>(event.first_failure + f)]);
+            }
+            const std::size_t first_number = reached[r] - summary.first_event + 1;
+            std::string events = std::to_string(first_number);
+            if (last - reached[r] > 1) events += "\u2013" + std::to_string(last - summary.first_event);
+            std::vector<std::string> cells{std::to_string(++number), text::shortest_real(result.cases.events[reached[r]].factor),
+                                           events, plies_text(result.analysis.layup, failures), modes_text(failures)};
             if (criteria > 1) cells.insert(cells.begin() + 1, std::string(row.title));
             figure.table.rows.push_back(std::move(cells));
         }

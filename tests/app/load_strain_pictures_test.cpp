@@ -1,7 +1,8 @@
 // The load-strain pictures of sequences followed to the last ply with plies
 // discounted to d = 1e-6, as laid out: the range fitted to the strains before
-// the events, each part of the load with its sign, and the limit and
-// ultimate levels.
+// the events the rising load reaches (not to those of the collapse after
+// them), each part of the load with its sign, and the limit and ultimate
+// levels.
 
 #include "drawing/figure_layout.hpp"
 #include "failure/load_case_set.hpp"
@@ -64,8 +65,9 @@ TEST(LoadStrainPictures, FitTheEventsAndShowTheirSignsAndLevels) {
         // The limit and ultimate levels, inside the vertical range from 0.
         std::vector<double> levels;
         for (const drawing::Level& level : figure.levels) levels.push_back(level.y);
-        EXPECT_EQ(levels, c.ultimate == 1.0f ? std::vector<double>{1.0}
-                                             : std::vector<double>{1.0, static_cast<double>(c.ultimate)});
+        const std::vector<double> expected_levels =
+            c.ultimate == 1.0f ? std::vector<double>{1.0} : std::vector<double>{1.0, static_cast<double>(c.ultimate)};
+        EXPECT_EQ(levels, expected_levels);
         EXPECT_EQ(layout.y.low, 0.0);
         EXPECT_GE(layout.y.high, static_cast<double>(c.ultimate));
 
@@ -80,6 +82,8 @@ TEST(LoadStrainPictures, FitTheEventsAndShowTheirSignsAndLevels) {
             for (const drawing::DataPoint& dot : curve.dots) {
                 // Every event's strain before its degradation is drawn, with
                 // the load's sign, and its factor is on the vertical scale.
+                // (Events that follow another at the same factor go with its
+                // dot: their strains are those of the collapse.)
                 EXPECT_GE(dot.x, x.low);
                 EXPECT_LE(dot.x, x.high);
                 EXPECT_GT(dot.x * c.sign, 0.0) << dot.x;
@@ -99,7 +103,7 @@ TEST(LoadStrainPictures, FitTheEventsAndShowTheirSignsAndLevels) {
             EXPECT_LE(x.high - x.low, 2.0 * (high - low));
             if (curve.in_legend) events += curve.dots.size();
         }
-        // One table row per event, under every criterion.
+        // One table row per dot, under every criterion.
         EXPECT_EQ(figure.table.rows.size(), events);
     }
 }

@@ -123,11 +123,13 @@ model::StrainVector strains_of(float exx) {
 }
 
 // The curve runs from the strains of the temperature change alone through
-// each event (a numbered dot at its factor, then the step to the strains
-// after the degradation) and ends at the last event; the range is fitted to
-// the strains before the events, so a step to collapse strains runs out of
-// the box with an arrowhead; the events are listed in a table, and a
-// criterion without events has no curve and says so.
+// each event (at its factor, then the step to the strains after the
+// degradation) and ends at the last event. Each event the rising load
+// reaches is a numbered dot, those that follow it at the same factor going
+// with it; the range is fitted to the dots, so a step to collapse strains
+// runs out of the box with an arrowhead. A table row per dot names its
+// events, plies and modes; a criterion without events has no curve and
+// says so.
 TEST(StudyPictures, DrawsTheLoadStrainCurveFromTheEvents) {
     model::Study study;
     study.laminates = {laminate("plate")};
@@ -148,10 +150,10 @@ TEST(StudyPictures, DrawsTheLoadStrainCurveFromTheEvents) {
     followed.initial = strains_of(-0.25f);
     followed.first_event = 0;
     followed.event_count = 3;
-    followed.last_ply_factor = 3.0f;
+    followed.last_ply_factor = 2.0f;
     result.cases.events = {{1.0f, 0, 2, strains_of(1.0f), strains_of(1.5f)},
                            {2.0f, 2, 1, strains_of(2.5f), strains_of(1e5f)},
-                           {3.0f, 3, 2, strains_of(4.0f), strains_of(1e6f)}};
+                           {2.0f, 3, 2, strains_of(2e5f), strains_of(1e6f)}};
     using model::DamageMode;
     result.cases.failures = {{2, 3, DamageMode::matrix}, {3, 3, DamageMode::matrix}, {1, 1, DamageMode::fibre},
                              {1, 2, DamageMode::fibre}, {4, 3, DamageMode::matrix}};
@@ -166,34 +168,34 @@ TEST(StudyPictures, DrawsTheLoadStrainCurveFromTheEvents) {
     EXPECT_EQ(curve.label, "Tsai-Wu");
     ASSERT_EQ(curve.pieces.size(), 1u);
     const std::vector<drawing::DataPoint> expected{{-0.25, 0.0}, {1.0, 1.0}, {1.5, 1.0}, {2.5, 2.0},
-                                                   {1e5, 2.0},   {4.0, 3.0}};
+                                                   {1e5, 2.0},   {2e5, 2.0}};
     ASSERT_EQ(curve.pieces[0].size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_DOUBLE_EQ(curve.pieces[0][i].x, expected[i].x) << i;
         EXPECT_DOUBLE_EQ(curve.pieces[0][i].y, expected[i].y) << i;
     }
-    ASSERT_EQ(curve.dots.size(), 3u);
-    EXPECT_DOUBLE_EQ(curve.dots[2].y, 3.0);
-    EXPECT_EQ(curve.dot_labels, (std::vector<std::string>{"1", "2", "3"}));
+    ASSERT_EQ(curve.dots.size(), 2u);
+    EXPECT_DOUBLE_EQ(curve.dots[1].x, 2.5);
+    EXPECT_DOUBLE_EQ(curve.dots[1].y, 2.0);
+    EXPECT_EQ(curve.dot_labels, (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(figure.x_name, "eps_xx");
     EXPECT_EQ(figure.y_name, "load factor");
     ASSERT_TRUE(figure.x_fit.has_value());
     EXPECT_DOUBLE_EQ(figure.x_fit->low, -0.25);
-    EXPECT_DOUBLE_EQ(figure.x_fit->high, 4.0);
+    EXPECT_DOUBLE_EQ(figure.x_fit->high, 2.5);
     ASSERT_EQ(figure.levels.size(), 2u);
     EXPECT_EQ(figure.levels[0].y, 1.0);
     EXPECT_EQ(figure.levels[1].y, static_cast<double>(1.65f));
     EXPECT_EQ(figure.levels[1].label, "ultimate (1.65)");
 
     const std::vector<std::vector<std::string>> rows{
-        {"1", "Tsai-Wu", "1", "2, 3 (90\u00B0)", "matrix"},
-        {"2", "Tsai-Wu", "2", "1 (0\u00B0)", "fibre"},
-        {"3", "Tsai-Wu", "3", "1, 4 (0\u00B0)", "matrix (4), fibre (1)"}};
+        {"1", "Tsai-Wu", "1", "1", "2, 3 (90\u00B0)", "matrix"},
+        {"2", "Tsai-Wu", "2", "2\u20133", "1, 4 (0\u00B0)", "matrix (4), fibre (1)"}};
     EXPECT_EQ(figure.table.rows, rows);
 
     // Drawn: the collapse strain runs out to the right with its value.
     const drawing::FigureLayout layout = drawing::lay_out(figure);
-    EXPECT_LT(layout.x.high, 10.0);
+    EXPECT_LT(layout.x.high, 5.0);
     ASSERT_EQ(layout.overruns.size(), 1u);
     EXPECT_TRUE(layout.overruns[0].rightwards);
     EXPECT_TRUE(std::any_of(layout.texts.begin(), layout.texts.end(), [](const drawing::PlacedText& t) {
