@@ -74,8 +74,8 @@ struct Panel {
 };
 
 // A table written under the plot and its legend: a header row and rows of
-// cells, in columns as wide as their widest cell (the widest column wrapped
-// when they do not fit the picture).
+// cells, in columns as wide as their widest cell (the wide ones wrapped to
+// a share of the picture's width when they do not fit).
 struct Table {
     std::vector<std::string> header;
     std::vector<std::vector<std::string>> rows;

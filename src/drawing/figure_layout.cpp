@@ -576,7 +576,8 @@ double place_legend(const Figure& figure, FigureLayout& layout) {
 }
 
 // The table under the legend, from `top`: columns as wide as their widest
-// cell, the widest wrapped when they do not fit; returns the height under it.
+// cell, the wide ones wrapped to a share of the room when they do
+// not fit; returns the height under it.
 double place_table(const Table& table, double top, FigureLayout& layout) {
     if (table.rows.empty()) return top;
     const std::size_t columns = table.header.size();
@@ -586,12 +587,17 @@ double place_table(const Table& table, double top, FigureLayout& layout) {
         for (const std::vector<std::string>& row : table.rows)
             if (c < row.size()) widths[c] = std::max(widths[c], text_width(row[c], TABLE_SIZE));
     }
-    const double room = WIDTH - 2.0 * MARGIN - TABLE_COLUMN_GAP * static_cast<double>(columns - 1);
-    double total = 0.0;
-    for (const double w : widths) total += w;
-    if (total > room) {
-        const auto widest = static_cast<std::size_t>(std::max_element(widths.begin(), widths.end()) - widths.begin());
-        widths[widest] = std::max(room - (total - widths[widest]), 4.0 * TABLE_SIZE);
+    // Narrow columns keep their width; the room left is shared evenly among
+    // the wide ones, each wrapped to its share.
+    double room = WIDTH - 2.0 * MARGIN - TABLE_COLUMN_GAP * static_cast<double>(columns - 1);
+    std::vector<std::size_t> narrow_first(columns);
+    for (std::size_t c = 0; c < columns; ++c) narrow_first[c] = c;
+    std::stable_sort(narrow_first.begin(), narrow_first.end(),
+                     [&](std::size_t a, std::size_t b) { return widths[a] < widths[b]; });
+    for (std::size_t i = 0; i < columns; ++i) {
+        const std::size_t c = narrow_first[i];
+        widths[c] = std::min(widths[c], room / static_cast<double>(columns - i));
+        room -= widths[c];
     }
     const double line = TABLE_SIZE * LINE_SPACING;
     double y = top + TABLE_GAP;
