@@ -35,9 +35,9 @@ Decimal without_trailing_zeros(Decimal d) {
 // Plain when the magnitude lies from 0.001 up to below 10000.
 bool plain_range(int magnitude) { return magnitude >= -3 && magnitude <= 3; }
 
-std::string written(const Decimal& number, bool plain) {
+std::string written(const Decimal& number, bool plain, bool all_digits = false) {
     if (number.zero()) return "0";
-    const Decimal d = without_trailing_zeros(number);
+    const Decimal d = all_digits ? number : without_trailing_zeros(number);
     // Built by appending only: g++ 12 at -O3 reports a false -Wrestrict on
     // `"." + std::string` (GCC bug 105329), and appending is what is meant.
     std::string text(number.negative ? MINUS : "");
@@ -148,7 +148,18 @@ AxisScale round_scale_with_step(double data_low, double data_high, double min_st
     return scale_with(nonempty(data_low, data_high, margin), round_step_at_least(min_step));
 }
 
-std::string value_text(double value, int significant) {
+AxisScale within_a_step(const AxisScale& scale, double data_low, double data_high) {
+    const double step = scale.step;
+    const double slack = step * 1e-9;
+    double low = scale.low;
+    double high = scale.high;
+    while (high - step >= 0.0 && high - std::max(data_high, 0.0) > step + slack) high -= step;
+    while (low + step <= 0.0 && std::min(data_low, 0.0) - low > step + slack) low += step;
+    if (low == scale.low && high == scale.high) return scale;
+    return scale_with({low, high}, round_step_of(step));
+}
+
+std::string value_text(double value, int significant, bool all_digits) {
     if (value == 0.0 || !std::isfinite(value)) return "0";
     char text[64];
     const std::to_chars_result end = std::to_chars(text, text + sizeof text, std::fabs(value),
@@ -164,7 +175,7 @@ std::string value_text(double value, int significant) {
     int magnitude = 0;
     std::from_chars(text + sign + (text[sign] == '+' ? 1 : 0), end.ptr, magnitude);
     d.exponent = magnitude - static_cast<int>(d.digits.size()) + 1;
-    return written(d, plain_range(magnitude));
+    return written(d, plain_range(magnitude), all_digits);
 }
 
 }  // namespace velmora::drawing

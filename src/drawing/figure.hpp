@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,12 @@ struct Curve {
     bool emphasised = false;  // drawn heavier, on top of the others
     bool closed = false;
     std::vector<std::vector<DataPoint>> pieces;
-    std::vector<DataPoint> dots;  // points marked on the curve with a dot of its colour, without a value
+    std::vector<DataPoint> dots;  // points marked on the curve with a dot of its colour
+    // Texts written beside the dots, such as their numbers: one per dot, or
+    // none at all; an empty text writes nothing.
+    std::vector<std::string> dot_labels;
+    std::size_t panel = 0;  // the panel it is drawn in (see Figure::panels)
+    bool in_legend = true;  // false for a curve that repeats another's entry in a further panel
 };
 
 // A point marked on the plot with its value written beside it, such as an
@@ -42,14 +49,53 @@ struct Marker {
     std::string label;
 };
 
-// Everything a picture of envelopes shows, in data terms; the layout decides
-// where it goes.
+// A range of data along one axis.
+struct DataRange {
+    double low = 0.0;
+    double high = 0.0;
+};
+
+// A horizontal line across every panel at a value of the vertical axis,
+// dashed, with its label at the right end, such as a level the data are
+// measured against.
+struct Level {
+    double y = 0.0;
+    std::string label;
+};
+
+// A further plot to the right of the first, sharing its vertical axis, with
+// a horizontal axis of its own.
+struct Panel {
+    std::string x_name;
+    // The horizontal range the scale is fitted to, when not all of the data:
+    // a curve that leaves it runs to the edge of the box, where an arrowhead
+    // and the value of the point beyond are drawn.
+    std::optional<DataRange> x_fit;
+};
+
+// A table written under the plot and its legend: a header row and rows of
+// cells, in columns as wide as their widest cell (the wide ones wrapped to
+// a share of the picture's width when they do not fit).
+struct Table {
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+};
+
+// Everything a picture shows, in data terms; the layout decides where it
+// goes. The first panel is described by `x_name` and `x_fit`; `panels` adds
+// more beside it.
 struct Figure {
     std::vector<RichText> title;  // one entry per part of the title; the first is the heading
-    std::string x_name;           // names of the resultants on the axes
+    std::string x_name;           // names of the quantities on the axes
     std::string y_name;
+    std::optional<DataRange> x_fit;  // see Panel
+    std::vector<Panel> panels;       // panels after the first
     std::vector<Curve> curves;
-    std::vector<Marker> markers;
+    std::vector<Marker> markers;  // in the first panel
+    std::vector<Level> levels;
+    Table table;  // none when it has no rows
+
+    std::size_t panel_count() const { return 1 + panels.size(); }
 };
 
 }  // namespace velmora::drawing

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace velmora::drawing {
 
@@ -39,6 +40,15 @@ constexpr double LEGEND_SAMPLE_RISE = 0.3;  // the sample line above the first b
 constexpr double MARKER_LABEL_GAP = 3.0;   // between a marker's ring and its value
 constexpr double MARKER_LABEL_STEP = 12.0;  // how much farther each retreat of a value goes
 constexpr double MARKER_ROOM_SLACK = 2.0;  // kept free beyond a value at the edge of the box
+constexpr double PANEL_GAP = 36.0;         // least room between neighbouring panels
+constexpr double DOT_LABEL_GAP = 4.0;      // between a dot and its label
+constexpr double LEVEL_LABEL_GAP = 4.0;    // between a level's line and its label, and the box's edge
+constexpr double TABLE_GAP = 12.0;         // between the legend and the table
+constexpr double TABLE_COLUMN_GAP = 16.0;  // between the columns of the table
+constexpr double DOT_LABEL_SIZE = 12.0;
+constexpr double LEVEL_SIZE = 12.0;
+constexpr double OVERRUN_SIZE = 12.0;
+constexpr double TABLE_SIZE = 13.0;
 
 // Rounds of fitting: the scales against the markers' values, and the plot
 // box against its outermost tick labels.
@@ -79,18 +89,32 @@ struct DataExtent {
     double x_low = 0.0, x_high = 0.0, y_low = 0.0, y_high = 0.0;
 };
 
-DataExtent extent_of(const Figure& figure) {
+const std::optional<DataRange>& fit_of(const Figure& figure, std::size_t panel) {
+    return panel == 0 ? figure.x_fit : figure.panels[panel - 1].x_fit;
+}
+
+// The data of one panel, the vertical range of every panel's: the
+// horizontal range its scale is fitted to, when the figure gives one.
+DataExtent extent_of(const Figure& figure, std::size_t panel) {
     DataExtent e;
-    const auto take = [&e](const DataPoint& p) {
-        e.x_low = std::min(e.x_low, p.x);
-        e.x_high = std::max(e.x_high, p.x);
+    const std::optional<DataRange>& fit = fit_of(figure, panel);
+    const auto take = [&](const DataPoint& p, bool this_panel) {
+        if (this_panel && !fit) {
+            e.x_low = std::min(e.x_low, p.x);
+            e.x_high = std::max(e.x_high, p.x);
+        }
         e.y_low = std::min(e.y_low, p.y);
         e.y_high = std::max(e.y_high, p.y);
     };
     for (const Curve& curve : figure.curves)
         for (const auto& piece : curve.pieces)
-            for (const DataPoint& p : piece) take(p);
-    for (const Marker& marker : figure.markers) take(marker.at);
+            for (const DataPoint& p : piece) take(p, curve.panel == panel);
+    for (const Marker& marker : figure.markers) take(marker.at, panel == 0);
+    for (const Level& level : figure.levels) take({0.0, level.y}, false);
+    if (fit) {
+        e.x_low = std::min(e.x_low, fit->low);
+        e.x_high = std::max(e.x_high, fit->high);
+    }
     return e;
 }
 
@@ -111,7 +135,10 @@ bool labels_fit_across(const AxisScale& scale, double length) {
     return true;
 }
 
-AxisScale scale_for(double low, double high, double length, bool across) {
+// The scale of an axis of `length` pixels over `low` to `high` (the data
+// widened for the texts beside them) whose labels keep apart, running at
+// most a step beyond the data `data_low` to `data_high`.
+AxisScale scale_for(double low, double high, double length, bool across, double data_low, double data_high) {
     AxisScale scale = round_scale(low, high, MAX_INTERVALS);
     const double line_room = TICK_SIZE * LINE_SPACING;
     // Coarser steps until the labels fit, or only the ends are left.
@@ -119,7 +146,7 @@ AxisScale scale_for(double low, double high, double length, bool across) {
                                              : length * scale.step / (scale.high - scale.low) < line_room)) {
         scale = round_scale_with_step(low, high, next_round_step(scale.step));
     }
-    return scale;
+    return within_a_step(scale, data_low, data_high);
 }
 
 // --- markers ---------------------------------------------------------------------
@@ -225,7 +252,7 @@ std::vector<std::vector<DataPoint>> pixel_pieces(const Figure& figure, const Fig
         for (const std::vector<DataPoint>& piece : curve.pieces) {
             std::vector<DataPoint>& pixels = pieces.emplace_back();
             pixels.reserve(piece.size());
-            for (const DataPoint& point : piece) pixels.push_back(layout.pixel(point));
+            for (const DataPoint& point : piece) pixels.push_back(layout.pixel(point, curve.panel));
         }
     }
     return pieces;
@@ -281,29 +308,63 @@ double place_title(const Figure& figure, double top, FigureLayout& layout) {
     return y + TITLE_GAP;
 }
 
-// The plot box under `top`, below the name of the vertical axis, beside the
-// tick labels on the left and the name of the horizontal axis on the right,
-// and the scales of both axes, fitted to one another.
+// The plot boxes under `top`, below the name of the vertical axis, beside the
+// tick labels on the left and the name of the horizontal axis on the right
+// (under the boxes when there are several panels), and the scales of the
+// axes, fitted to one another.
 void fit_plot_box(const Figure& figure, double top, FigureLayout& layout) {
-    DataExtent extent = extent_of(figure);
+    const std::size_t count = figure.panel_count();
+    std::vector<DataExtent> extents;
+    for (std::size_t p = 0; p < count; ++p) extents.push_back(extent_of(figure, p));
+    DataExtent& extent = extents.front();
+    for (const DataExtent& e : extents) {
+        extent.y_low = std::min(extent.y_low, e.y_low);
+        extent.y_high = std::max(extent.y_high, e.y_high);
+    }
+    const DataExtent data = extent;  // before any widening for the markers' values
+    layout.panels.resize(count);
     layout.plot.top = top + AXIS_NAME_SIZE * LINE_SPACING + AXIS_NAME_GAP;
     layout.plot.height = PLOT_HEIGHT;
-    const double x_name_width = text_width(figure.x_name, AXIS_NAME_SIZE, true);
+    const double x_name_width = count == 1 ? X_NAME_GAP + text_width(figure.x_name, AXIS_NAME_SIZE, true) : 0.0;
     for (int fit = 0; fit < SCALE_FITS; ++fit) {
-        layout.y = scale_for(extent.y_low, extent.y_high, PLOT_HEIGHT, false);
+        layout.y = scale_for(extent.y_low, extent.y_high, PLOT_HEIGHT, false, data.y_low, data.y_high);
         layout.plot.left = MARGIN + widest_label(layout.y) + TICK_LENGTH + Y_TICK_LABEL_GAP;
-        double right_room = MARGIN + X_NAME_GAP + x_name_width;
+        double right_room = MARGIN + x_name_width;
+        std::vector<double> gaps(count, PANEL_GAP);  // before each panel after the first
         for (int edge_fit = 0; edge_fit < EDGE_FITS; ++edge_fit) {
-            layout.plot.width = WIDTH - layout.plot.left - right_room;
-            layout.x = scale_for(extent.x_low, extent.x_high, layout.plot.width, true);
-            // The outermost labels are centred on the ends of the axis: they
-            // must not stick out of the picture.
-            const double left_needed = MARGIN + text_width(layout.x.labels.front(), TICK_SIZE) / 2.0;
-            const double right_needed = MARGIN + text_width(layout.x.labels.back(), TICK_SIZE) / 2.0;
-            if (layout.plot.left >= left_needed && right_room >= right_needed) break;
+            double room = WIDTH - layout.plot.left - right_room;
+            for (std::size_t p = 1; p < count; ++p) room -= gaps[p];
+            const double width = room / static_cast<double>(count);
+            double left = layout.plot.left;
+            for (std::size_t p = 0; p < count; ++p) {
+                if (p > 0) left += gaps[p];
+                PanelLayout& panel = layout.panels[p];
+                panel.box = {left, layout.plot.top, width, PLOT_HEIGHT};
+                const DataExtent& e = extents[p];
+                panel.x = p == 0 ? scale_for(extent.x_low, extent.x_high, width, true, data.x_low, data.x_high)
+                                 : scale_for(e.x_low, e.x_high, width, true, e.x_low, e.x_high);
+                left += width;
+            }
+            // The outermost labels are centred on the ends of the axes: they
+            // must not stick out of the picture, nor meet the next panel's.
+            bool fits = true;
+            const auto half = [](const std::string& label) { return text_width(label, TICK_SIZE) / 2.0; };
+            const double left_needed = MARGIN + half(layout.panels.front().x.labels.front());
+            const double right_needed = MARGIN + half(layout.panels.back().x.labels.back());
+            for (std::size_t p = 1; p < count; ++p) {
+                const double needed = std::max(PANEL_GAP, half(layout.panels[p - 1].x.labels.back()) +
+                                                              half(layout.panels[p].x.labels.front()) + LABEL_GAP);
+                if (gaps[p] < needed) {
+                    gaps[p] = needed;
+                    fits = false;
+                }
+            }
+            if (layout.plot.left >= left_needed && right_room >= right_needed && fits) break;
             layout.plot.left = std::max(layout.plot.left, left_needed);
             right_room = std::max(right_room, right_needed);
         }
+        layout.plot = layout.panels.front().box;
+        layout.x = layout.panels.front().x;
         // Each marker's value goes outside the envelope, between the marker
         // and the edge of the box: widen the range where there is no room.
         if (!room_for_marker_labels(figure, layout, extent)) break;
@@ -312,11 +373,14 @@ void fit_plot_box(const Figure& figure, double top, FigureLayout& layout) {
 
 // Tick labels outside the box, under and left of it.
 void place_tick_labels(FigureLayout& layout) {
-    for (std::size_t i = 0; i < layout.x.ticks.size(); ++i) {
-        const DataPoint p = layout.pixel({layout.x.ticks[i], 0.0});
-        layout.texts.push_back(placed(TextRole::tick, plain(layout.x.labels[i]), p.x,
-                                      layout.plot.bottom() + TICK_LENGTH + X_TICK_LABEL_GAP + ascent_of(TICK_SIZE),
-                                      Anchor::middle, TICK_SIZE));
+    for (std::size_t panel = 0; panel < layout.panels.size(); ++panel) {
+        const AxisScale& x = layout.panels[panel].x;
+        for (std::size_t i = 0; i < x.ticks.size(); ++i) {
+            const DataPoint p = layout.pixel({x.ticks[i], 0.0}, panel);
+            layout.texts.push_back(placed(TextRole::tick, plain(x.labels[i]), p.x,
+                                          layout.plot.bottom() + TICK_LENGTH + X_TICK_LABEL_GAP + ascent_of(TICK_SIZE),
+                                          Anchor::middle, TICK_SIZE));
+        }
     }
     for (std::size_t i = 0; i < layout.y.ticks.size(); ++i) {
         const DataPoint p = layout.pixel({0.0, layout.y.ticks[i]});
@@ -326,15 +390,31 @@ void place_tick_labels(FigureLayout& layout) {
     }
 }
 
-// The names of the resultants at the positive ends of the axes through the
-// origin, kept within the box's height and the picture's width.
+// The height of the row of tick labels under the boxes.
+double under_tick_labels(const FigureLayout& layout) {
+    return layout.plot.bottom() + TICK_LENGTH + X_TICK_LABEL_GAP + TICK_SIZE * LINE_SPACING;
+}
+
+// The names of the quantities at the positive ends of the axes through the
+// origin, kept within the box's height and the picture's width; with several
+// panels, each horizontal axis's name under its tick labels, centred.
 void place_axis_names(const Figure& figure, FigureLayout& layout) {
     const DataPoint origin = layout.pixel({0.0, 0.0});
-    const double x_name_baseline =
-        std::clamp(origin.y + (ASCENT - DESCENT) / 2.0 * AXIS_NAME_SIZE,
-                   layout.plot.top + ascent_of(AXIS_NAME_SIZE), layout.plot.bottom() - DESCENT * AXIS_NAME_SIZE);
-    layout.texts.push_back(placed(TextRole::axis_name, plain(figure.x_name), layout.plot.right() + X_NAME_GAP,
-                                  x_name_baseline, Anchor::start, AXIS_NAME_SIZE, true));
+    if (layout.panels.size() == 1) {
+        const double x_name_baseline =
+            std::clamp(origin.y + (ASCENT - DESCENT) / 2.0 * AXIS_NAME_SIZE,
+                       layout.plot.top + ascent_of(AXIS_NAME_SIZE), layout.plot.bottom() - DESCENT * AXIS_NAME_SIZE);
+        layout.texts.push_back(placed(TextRole::axis_name, plain(figure.x_name), layout.plot.right() + X_NAME_GAP,
+                                      x_name_baseline, Anchor::start, AXIS_NAME_SIZE, true));
+    } else {
+        for (std::size_t p = 0; p < layout.panels.size(); ++p) {
+            const Box& box = layout.panels[p].box;
+            const std::string& name = p == 0 ? figure.x_name : figure.panels[p - 1].x_name;
+            layout.texts.push_back(placed(TextRole::axis_name, plain(name), box.left + box.width / 2.0,
+                                          under_tick_labels(layout) + ascent_of(AXIS_NAME_SIZE), Anchor::middle,
+                                          AXIS_NAME_SIZE, true));
+        }
+    }
     const double y_name_width = text_width(figure.y_name, AXIS_NAME_SIZE, true);
     const double y_name_x = std::clamp(origin.x, MARGIN + y_name_width / 2.0, WIDTH - MARGIN - y_name_width / 2.0);
     layout.texts.push_back(placed(TextRole::axis_name, plain(figure.y_name), y_name_x,
@@ -342,41 +422,144 @@ void place_axis_names(const Figure& figure, FigureLayout& layout) {
                                   AXIS_NAME_SIZE, true));
 }
 
-// The markers' values inside the box, each where it covers no other text or
-// marker and is crossed by as few curve segments as may be.
-void place_marker_labels(const Figure& figure, FigureLayout& layout) {
-    std::vector<Box> taken;
-    for (const Marker& marker : figure.markers) layout.marker_centres.push_back(layout.pixel(marker.at));
-    for (const DataPoint& centre : layout.marker_centres) taken.push_back(marker_box(centre));
-    if (figure.markers.empty()) return;
-    const std::vector<std::vector<DataPoint>> pieces = pixel_pieces(figure, layout);
-    for (std::size_t m = 0; m < figure.markers.size(); ++m) {
-        const std::vector<PlacedText> candidates = marker_candidates(figure.markers[m], layout.marker_centres[m]);
+// The texts written inside the boxes, each where it covers no other text,
+// marker or dot and is crossed by as few curve segments as may be.
+class InsideTexts {
+public:
+    InsideTexts(const Figure& figure, FigureLayout& layout)
+        : layout_(layout), pieces_(pixel_pieces(figure, layout)) {
+        for (const Marker& marker : figure.markers) layout.marker_centres.push_back(layout.pixel(marker.at));
+        for (const DataPoint& centre : layout.marker_centres) taken_.push_back(marker_box(centre));
+        for (const Curve& curve : figure.curves)
+            for (const DataPoint& dot : curve.dots) taken_.push_back(dot_box(layout.pixel(dot, curve.panel)));
+    }
+
+    // The first free candidate with the fewest crossings inside `box`, or
+    // the first when none is free.
+    void place(const std::vector<PlacedText>& candidates, const Box& box) {
         const PlacedText* chosen = &candidates.front();
         std::size_t fewest_crossings = SIZE_MAX;
         for (const PlacedText& candidate : candidates) {
-            const bool free = layout.plot.contains(candidate.box) &&
-                              std::none_of(taken.begin(), taken.end(),
-                                           [&](const Box& box) { return box.overlaps(candidate.box); });
+            const bool free = box.contains(candidate.box) &&
+                              std::none_of(taken_.begin(), taken_.end(),
+                                           [&](const Box& other) { return other.overlaps(candidate.box); });
             if (!free) continue;
-            const std::size_t crossings = curve_crossings(pieces, candidate.box, fewest_crossings);
+            const std::size_t crossings = curve_crossings(pieces_, candidate.box, fewest_crossings);
             if (crossings < fewest_crossings) {
                 fewest_crossings = crossings;
                 chosen = &candidate;
             }
         }
-        taken.push_back(chosen->box);
-        layout.texts.push_back(*chosen);
+        taken_.push_back(chosen->box);
+        layout_.texts.push_back(*chosen);
+    }
+
+private:
+    static Box dot_box(const DataPoint& centre) { return {centre.x - 3.0, centre.y - 3.0, 6.0, 6.0}; }
+
+    FigureLayout& layout_;
+    std::vector<std::vector<DataPoint>> pieces_;
+    std::vector<Box> taken_;
+};
+
+// Where a dot's label may go, best first: above and to the left (a rising
+// curve leaves that corner free), then the other corners, then farther off.
+std::vector<PlacedText> dot_label_candidates(const std::string& label, const DataPoint& centre) {
+    std::vector<PlacedText> candidates;
+    const RichText text = plain(label);
+    for (const double farther : {0.0, 6.0, 14.0}) {
+        const double gap = DOT_LABEL_GAP + farther;
+        const double above = centre.y - gap;
+        const double below = centre.y + gap + ascent_of(DOT_LABEL_SIZE);
+        for (const double y : {above, below}) {
+            candidates.push_back(placed(TextRole::dot, text, centre.x - gap, y, Anchor::end, DOT_LABEL_SIZE, true));
+            candidates.push_back(placed(TextRole::dot, text, centre.x + gap, y, Anchor::start, DOT_LABEL_SIZE, true));
+        }
+    }
+    return candidates;
+}
+
+// Where a curve leaves the fitted range of its panel: each segment from a
+// point inside the scale to one beyond it, cut at the edge.
+void find_overruns(const Figure& figure, FigureLayout& layout, std::vector<double>& values) {
+    for (std::size_t c = 0; c < figure.curves.size(); ++c) {
+        const Curve& curve = figure.curves[c];
+        if (curve.panel >= layout.panels.size() || !fit_of(figure, curve.panel)) continue;
+        const AxisScale& x = layout.panels[curve.panel].x;
+        for (const std::vector<DataPoint>& piece : curve.pieces) {
+            for (std::size_t i = 0; i + 1 < piece.size(); ++i) {
+                const DataPoint& a = piece[i];
+                const DataPoint& b = piece[i + 1];
+                if (a.x < x.low || a.x > x.high || (b.x >= x.low && b.x <= x.high)) continue;
+                const double edge = b.x > x.high ? x.high : x.low;
+                const double y = a.y + (b.y - a.y) * (edge - a.x) / (b.x - a.x);
+                layout.overruns.push_back({c, layout.pixel({edge, y}, curve.panel), b.x > x.high});
+                values.push_back(b.x);
+            }
+        }
+    }
+}
+
+// The texts inside the boxes: the markers' values, the levels' labels at the
+// right end of their lines, the values of overruns beside their arrowheads,
+// and the dots' labels.
+void place_inside_texts(const Figure& figure, FigureLayout& layout) {
+    std::vector<double> overrun_values;
+    find_overruns(figure, layout, overrun_values);
+    InsideTexts inside(figure, layout);
+    for (std::size_t m = 0; m < figure.markers.size(); ++m)
+        inside.place(marker_candidates(figure.markers[m], layout.marker_centres[m]), layout.plot);
+    const Box& last = layout.panels.back().box;
+    for (const Level& level : figure.levels) {
+        const double y = layout.pixel({0.0, level.y}).y;
+        const RichText text = plain(level.label);
+        const double right = last.right() - LEVEL_LABEL_GAP;
+        const double above = y - LEVEL_LABEL_GAP;
+        const double below = y + LEVEL_LABEL_GAP + ascent_of(LEVEL_SIZE);
+        inside.place({placed(TextRole::level, text, right, above, Anchor::end, LEVEL_SIZE),
+                      placed(TextRole::level, text, right, below, Anchor::end, LEVEL_SIZE),
+                      placed(TextRole::level, text, last.left + LEVEL_LABEL_GAP, above, Anchor::start, LEVEL_SIZE),
+                      placed(TextRole::level, text, last.left + LEVEL_LABEL_GAP, below, Anchor::start, LEVEL_SIZE)},
+                     last);
+    }
+    for (std::size_t o = 0; o < layout.overruns.size(); ++o) {
+        const Overrun& overrun = layout.overruns[o];
+        const RichText text = plain(value_text(overrun_values[o], 3));
+        const double x = overrun.rightwards ? overrun.at.x - OVERRUN_ARROW - LEVEL_LABEL_GAP
+                                            : overrun.at.x + OVERRUN_ARROW + LEVEL_LABEL_GAP;
+        const Anchor anchor = overrun.rightwards ? Anchor::end : Anchor::start;
+        std::vector<PlacedText> candidates;
+        for (const double farther : {0.0, 8.0, 16.0}) {
+            candidates.push_back(placed(TextRole::overrun, text, x, overrun.at.y - LEVEL_LABEL_GAP - farther, anchor,
+                                        OVERRUN_SIZE));
+            candidates.push_back(placed(TextRole::overrun, text, x,
+                                        overrun.at.y + LEVEL_LABEL_GAP + farther + ascent_of(OVERRUN_SIZE), anchor,
+                                        OVERRUN_SIZE));
+        }
+        inside.place(candidates, layout.panels[figure.curves[overrun.curve].panel].box);
+    }
+    for (const Curve& curve : figure.curves) {
+        for (std::size_t d = 0; d < curve.dots.size() && d < curve.dot_labels.size(); ++d) {
+            const Box& box = layout.panels[curve.panel].box;
+            const DataPoint centre = layout.pixel(curve.dots[d], curve.panel);
+            // A dot beyond the box is not drawn, nor labelled.
+            if (curve.dot_labels[d].empty() || centre.x < box.left || centre.x > box.right() || centre.y < box.top ||
+                centre.y > box.bottom())
+                continue;
+            inside.place(dot_label_candidates(curve.dot_labels[d], centre), box);
+        }
     }
 }
 
 // The legend under the plot: a sample of each curve's line and its label;
 // returns the height under it.
 double place_legend(const Figure& figure, FigureLayout& layout) {
-    double y = layout.plot.bottom() + TICK_LENGTH + X_TICK_LABEL_GAP + TICK_SIZE * LINE_SPACING + LEGEND_GAP;
+    double y = under_tick_labels(layout) + LEGEND_GAP;
+    if (layout.panels.size() > 1) y += AXIS_NAME_SIZE * LINE_SPACING;
     const double text_left = layout.plot.left + LEGEND_LINE + LEGEND_TEXT_GAP;
     for (std::size_t c = 0; c < figure.curves.size(); ++c) {
         const Curve& curve = figure.curves[c];
+        if (!curve.in_legend) continue;
         const std::vector<RichText> lines =
             wrapped(plain(curve.label), WIDTH - MARGIN - text_left, LEGEND_SIZE, curve.emphasised);
         const double first_baseline = y + ascent_of(LEGEND_SIZE);
@@ -392,6 +575,51 @@ double place_legend(const Figure& figure, FigureLayout& layout) {
     return y;
 }
 
+// The table under the legend, from `top`: columns as wide as their widest
+// cell, the wide ones wrapped to a share of the room when they do
+// not fit; returns the height under it.
+double place_table(const Table& table, double top, FigureLayout& layout) {
+    if (table.rows.empty()) return top;
+    const std::size_t columns = table.header.size();
+    std::vector<double> widths(columns, 0.0);
+    for (std::size_t c = 0; c < columns; ++c) {
+        widths[c] = text_width(table.header[c], TABLE_SIZE, true);
+        for (const std::vector<std::string>& row : table.rows)
+            if (c < row.size()) widths[c] = std::max(widths[c], text_width(row[c], TABLE_SIZE));
+    }
+    // Narrow columns keep their width; the room left is shared evenly among
+    // the wide ones, each wrapped to its share.
+    double room = WIDTH - 2.0 * MARGIN - TABLE_COLUMN_GAP * static_cast<double>(columns - 1);
+    std::vector<std::size_t> narrow_first(columns);
+    for (std::size_t c = 0; c < columns; ++c) narrow_first[c] = c;
+    std::stable_sort(narrow_first.begin(), narrow_first.end(),
+                     [&](std::size_t a, std::size_t b) { return widths[a] < widths[b]; });
+    for (std::size_t i = 0; i < columns; ++i) {
+        const std::size_t c = narrow_first[i];
+        widths[c] = std::min(widths[c], room / static_cast<double>(columns - i));
+        room -= widths[c];
+    }
+    const double line = TABLE_SIZE * LINE_SPACING;
+    double y = top + TABLE_GAP;
+    const auto write_row = [&](const std::vector<std::string>& cells, bool header) {
+        double left = MARGIN;
+        std::size_t lines = 1;
+        for (std::size_t c = 0; c < columns && c < cells.size(); ++c) {
+            const std::vector<RichText> wrapped_cell = wrapped(plain(cells[c]), widths[c], TABLE_SIZE, header);
+            for (std::size_t l = 0; l < wrapped_cell.size(); ++l)
+                layout.texts.push_back(placed(header ? TextRole::table_header : TextRole::table, wrapped_cell[l], left,
+                                              y + ascent_of(TABLE_SIZE) + static_cast<double>(l) * line, Anchor::start,
+                                              TABLE_SIZE, header));
+            lines = std::max(lines, wrapped_cell.size());
+            left += widths[c] + TABLE_COLUMN_GAP;
+        }
+        y += static_cast<double>(lines) * line;
+    };
+    write_row(table.header, true);
+    for (const std::vector<std::string>& row : table.rows) write_row(row, false);
+    return y;
+}
+
 }  // namespace
 
 bool Box::overlaps(const Box& other) const {
@@ -402,9 +630,11 @@ bool Box::contains(const Box& other) const {
     return other.left >= left && other.right() <= right() && other.top >= top && other.bottom() <= bottom();
 }
 
-DataPoint FigureLayout::pixel(const DataPoint& data) const {
-    return {plot.left + (data.x - x.low) / (x.high - x.low) * plot.width,
-            plot.bottom() - (data.y - y.low) / (y.high - y.low) * plot.height};
+DataPoint FigureLayout::pixel(const DataPoint& data, std::size_t panel) const {
+    const Box& box = panel == 0 || panel >= panels.size() ? plot : panels[panel].box;
+    const AxisScale& scale = panel == 0 || panel >= panels.size() ? x : panels[panel].x;
+    return {box.left + (data.x - scale.low) / (scale.high - scale.low) * box.width,
+            box.bottom() - (data.y - y.low) / (y.high - y.low) * box.height};
 }
 
 FigureLayout lay_out(const Figure& figure) {
@@ -414,8 +644,8 @@ FigureLayout lay_out(const Figure& figure) {
     fit_plot_box(figure, below_title, layout);
     place_tick_labels(layout);
     place_axis_names(figure, layout);
-    place_marker_labels(figure, layout);
-    layout.height = std::ceil(place_legend(figure, layout) + MARGIN);
+    place_inside_texts(figure, layout);
+    layout.height = std::ceil(place_table(figure.table, place_legend(figure, layout), layout) + MARGIN);
     return layout;
 }
 

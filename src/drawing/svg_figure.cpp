@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace velmora::drawing {
 
@@ -16,6 +17,7 @@ constexpr const char* FONTS = "DejaVu Sans, Verdana, Arial, Helvetica, sans-seri
 constexpr const char* GRID = "#e4e4e4";
 constexpr const char* FRAME = "#8c8c8c";
 constexpr const char* INK = "#000000";
+constexpr const char* LEVEL = "#404040";
 constexpr double EMPHASISED_WIDTH = 3.0;
 constexpr double CURVE_WIDTH = 1.8;
 constexpr double DOT_RADIUS = 3.0;
@@ -61,7 +63,7 @@ void write_text(std::ostream& out, const PlacedText& text) {
         << px(text.size) << '"';
     if (text.anchor != Anchor::start) out << " text-anchor=\"" << anchor_name(text.anchor) << '"';
     if (text.bold) out << " font-weight=\"bold\"";
-    if (text.role == TextRole::marker)
+    if (inside_plot(text.role))
         out << " stroke=\"#ffffff\" stroke-width=\"3\" stroke-linejoin=\"round\" paint-order=\"stroke\"";
     out << '>';
     // A subscript is lowered and smaller; the run after it goes back up.
@@ -102,7 +104,7 @@ void write_curve(std::ostream& out, const FigureLayout& layout, const Curve& cur
         char last[80];
         std::size_t last_size = 0;
         for (std::size_t i = 0; i < piece.size(); ++i) {
-            const DataPoint p = layout.pixel(piece[i]);
+            const DataPoint p = layout.pixel(piece[i], curve.panel);
             char* end = put_px(point, p.x);
             *end++ = ' ';
             end = put_px(end, p.y);
@@ -149,8 +151,10 @@ std::string xml_text(std::string_view utf8) {
 
 void write_svg(std::ostream& out, const Figure& figure) {
     const FigureLayout layout = lay_out(figure);
-    const Box& plot = layout.plot;
-    const DataPoint origin = layout.pixel({0.0, 0.0});
+    const std::size_t panels = layout.panels.size();
+    const auto clip_id = [](std::size_t panel) {
+        return panel == 0 ? std::string("plot-box") : "plot-box-" + std::to_string(panel + 1);
+    };
 
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << px(layout.width) << "\" height=\""
@@ -159,57 +163,83 @@ void write_svg(std::ostream& out, const Figure& figure) {
     if (!figure.title.empty()) out << "<title>" << xml_text(plain_text(figure.title.front())) << "</title>\n";
     out << "<rect x=\"0\" y=\"0\" width=\"" << px(layout.width) << "\" height=\"" << px(layout.height)
         << "\" fill=\"#ffffff\"/>\n";
-    out << "<defs><clipPath id=\"plot-box\"><rect x=\"" << px(plot.left) << "\" y=\"" << px(plot.top)
-        << "\" width=\"" << px(plot.width) << "\" height=\"" << px(plot.height) << "\"/></clipPath></defs>\n";
+    out << "<defs>";
+    for (std::size_t p = 0; p < panels; ++p) {
+        const Box& box = layout.panels[p].box;
+        out << "<clipPath id=\"" << clip_id(p) << "\"><rect x=\"" << px(box.left) << "\" y=\"" << px(box.top)
+            << "\" width=\"" << px(box.width) << "\" height=\"" << px(box.height) << "\"/></clipPath>";
+    }
+    out << "</defs>\n";
 
-    // Grid at the ticks, the box, the tick marks outside it: thin lines, each
-    // on the middle of a row or column of pixels.
-    const double left = crisp(plot.left);
-    const double right = crisp(plot.right());
-    const double top = crisp(plot.top);
-    const double bottom = crisp(plot.bottom());
-    out << "<g stroke=\"" << GRID << "\" stroke-width=\"1\">\n";
-    for (const double tick : layout.x.ticks) {
-        const double x = crisp(layout.pixel({tick, 0.0}).x);
-        if (tick != 0.0) write_line(out, x, top, x, bottom);
-    }
-    for (const double tick : layout.y.ticks) {
-        const double y = crisp(layout.pixel({0.0, tick}).y);
-        if (tick != 0.0) write_line(out, left, y, right, y);
-    }
-    out << "</g>\n<g stroke=\"" << FRAME << "\" stroke-width=\"1\" fill=\"none\">\n";
-    out << "<rect x=\"" << px(left) << "\" y=\"" << px(top) << "\" width=\"" << px(right - left) << "\" height=\""
-        << px(bottom - top) << "\"/>\n";
-    for (const double tick : layout.x.ticks) {
-        const double x = crisp(layout.pixel({tick, 0.0}).x);
-        write_line(out, x, bottom, x, bottom + TICK_LENGTH);
-    }
-    for (const double tick : layout.y.ticks) {
-        const double y = crisp(layout.pixel({0.0, tick}).y);
-        write_line(out, left - TICK_LENGTH, y, left, y);
-    }
-    out << "</g>\n";
+    for (std::size_t p = 0; p < panels; ++p) {
+        const Box& plot = layout.panels[p].box;
+        const AxisScale& scale = layout.panels[p].x;
+        const DataPoint origin = layout.pixel({0.0, 0.0}, p);
+        // Grid at the ticks, the box, the tick marks outside it: thin lines,
+        // each on the middle of a row or column of pixels.
+        const double left = crisp(plot.left);
+        const double right = crisp(plot.right());
+        const double top = crisp(plot.top);
+        const double bottom = crisp(plot.bottom());
+        out << "<g stroke=\"" << GRID << "\" stroke-width=\"1\">\n";
+        for (const double tick : scale.ticks) {
+            const double x = crisp(layout.pixel({tick, 0.0}, p).x);
+            if (tick != 0.0) write_line(out, x, top, x, bottom);
+        }
+        for (const double tick : layout.y.ticks) {
+            const double y = crisp(layout.pixel({0.0, tick}, p).y);
+            if (tick != 0.0) write_line(out, left, y, right, y);
+        }
+        out << "</g>\n<g stroke=\"" << FRAME << "\" stroke-width=\"1\" fill=\"none\">\n";
+        out << "<rect x=\"" << px(left) << "\" y=\"" << px(top) << "\" width=\"" << px(right - left)
+            << "\" height=\"" << px(bottom - top) << "\"/>\n";
+        for (const double tick : scale.ticks) {
+            const double x = crisp(layout.pixel({tick, 0.0}, p).x);
+            write_line(out, x, bottom, x, bottom + TICK_LENGTH);
+        }
+        if (p == 0) {
+            for (const double tick : layout.y.ticks) {
+                const double y = crisp(layout.pixel({0.0, tick}).y);
+                write_line(out, left - TICK_LENGTH, y, left, y);
+            }
+        }
+        out << "</g>\n";
 
-    // The axes through the origin, with arrowheads at their positive ends.
-    const double axis_x = crisp(origin.x);
-    const double axis_y = crisp(origin.y);
-    out << "<g stroke=\"" << INK << "\" stroke-width=\"1.2\">\n";
-    write_line(out, left, axis_y, right + ARROW_OVERHANG, axis_y);
-    write_line(out, axis_x, bottom, axis_x, top - ARROW_OVERHANG);
-    out << "</g>\n<g fill=\"" << INK << "\">\n";
-    out << "<path d=\"M" << px(right + ARROW_TIP) << ' ' << px(axis_y) << " L" << px(right + ARROW_BASE) << ' '
-        << px(axis_y - ARROW_HALF_WIDTH) << " L" << px(right + ARROW_BASE) << ' ' << px(axis_y + ARROW_HALF_WIDTH)
-        << " Z\"/>\n";
-    out << "<path d=\"M" << px(axis_x) << ' ' << px(top - ARROW_TIP) << " L" << px(axis_x - ARROW_HALF_WIDTH) << ' '
-        << px(top - ARROW_BASE) << " L" << px(axis_x + ARROW_HALF_WIDTH) << ' ' << px(top - ARROW_BASE) << " Z\"/>\n";
-    out << "</g>\n";
+        // The axes through the origin, with arrowheads at their positive ends.
+        const double axis_x = crisp(origin.x);
+        const double axis_y = crisp(origin.y);
+        out << "<g stroke=\"" << INK << "\" stroke-width=\"1.2\">\n";
+        write_line(out, left, axis_y, right + ARROW_OVERHANG, axis_y);
+        write_line(out, axis_x, bottom, axis_x, top - ARROW_OVERHANG);
+        out << "</g>\n<g fill=\"" << INK << "\">\n";
+        out << "<path d=\"M" << px(right + ARROW_TIP) << ' ' << px(axis_y) << " L" << px(right + ARROW_BASE) << ' '
+            << px(axis_y - ARROW_HALF_WIDTH) << " L" << px(right + ARROW_BASE) << ' '
+            << px(axis_y + ARROW_HALF_WIDTH) << " Z\"/>\n";
+        out << "<path d=\"M" << px(axis_x) << ' ' << px(top - ARROW_TIP) << " L" << px(axis_x - ARROW_HALF_WIDTH)
+            << ' ' << px(top - ARROW_BASE) << " L" << px(axis_x + ARROW_HALF_WIDTH) << ' ' << px(top - ARROW_BASE)
+            << " Z\"/>\n";
+        out << "</g>\n";
+    }
+
+    // Levels: dashed lines across every panel.
+    if (!figure.levels.empty()) {
+        out << "<g stroke=\"" << LEVEL << "\" stroke-width=\"1.2\" stroke-dasharray=\"7 4\">\n";
+        for (const Level& level : figure.levels) {
+            const double y = crisp(layout.pixel({0.0, level.y}).y);
+            for (const PanelLayout& panel : layout.panels) write_line(out, panel.box.left, y, panel.box.right(), y);
+        }
+        out << "</g>\n";
+    }
 
     // The curves, the emphasised ones last so that they lie on top.
-    out << "<g clip-path=\"url(#plot-box)\" fill=\"none\" stroke-linejoin=\"round\" stroke-linecap=\"round\">\n";
-    for (const bool emphasised : {false, true})
-        for (const Curve& curve : figure.curves)
-            if (curve.emphasised == emphasised) write_curve(out, layout, curve);
-    out << "</g>\n";
+    for (std::size_t p = 0; p < panels; ++p) {
+        out << "<g clip-path=\"url(#" << clip_id(p)
+            << ")\" fill=\"none\" stroke-linejoin=\"round\" stroke-linecap=\"round\">\n";
+        for (const bool emphasised : {false, true})
+            for (const Curve& curve : figure.curves)
+                if (curve.emphasised == emphasised && curve.panel == p) write_curve(out, layout, curve);
+        out << "</g>\n";
+    }
 
     // Markers: rings, so the curve stays visible through their centres.
     out << "<g fill=\"none\" stroke=\"" << INK << "\" stroke-width=\"1.5\">\n";
@@ -221,13 +251,24 @@ void write_svg(std::ostream& out, const Figure& figure) {
     // Dots on the curves, in the curves' colours.
     for (const Curve& curve : figure.curves) {
         if (curve.dots.empty()) continue;
-        out << "<g fill=\"" << xml_text(curve.stroke.colour) << "\" clip-path=\"url(#plot-box)\">\n";
+        out << "<g fill=\"" << xml_text(curve.stroke.colour) << "\" clip-path=\"url(#" << clip_id(curve.panel)
+            << ")\">\n";
         for (const DataPoint& dot : curve.dots) {
-            const DataPoint centre = layout.pixel(dot);
+            const DataPoint centre = layout.pixel(dot, curve.panel);
             out << "<circle cx=\"" << px(centre.x) << "\" cy=\"" << px(centre.y) << "\" r=\"" << px(DOT_RADIUS)
                 << "\"/>\n";
         }
         out << "</g>\n";
+    }
+
+    // Arrowheads where a curve leaves its box, in the curve's colour, the
+    // tip on the edge.
+    for (const Overrun& overrun : layout.overruns) {
+        const double back = overrun.rightwards ? -OVERRUN_ARROW : OVERRUN_ARROW;
+        out << "<path fill=\"" << xml_text(figure.curves[overrun.curve].stroke.colour) << "\" d=\"M"
+            << px(overrun.at.x) << ' ' << px(overrun.at.y) << " L" << px(overrun.at.x + back) << ' '
+            << px(overrun.at.y - ARROW_HALF_WIDTH) << " L" << px(overrun.at.x + back) << ' '
+            << px(overrun.at.y + ARROW_HALF_WIDTH) << " Z\"/>\n";
     }
 
     // Legend samples, then every text.

@@ -158,7 +158,7 @@ drawing::Figure envelope_figure(const model::AnalysisCase& analysis, const Envel
     // each half-axis.
     if (has_envelope(table.criteria[0])) {
         const auto mark = [&figure](double x, double y, float value) {
-            figure.markers.push_back({{x, y}, drawing::value_text(value, 3)});
+            figure.markers.push_back({{x, y}, drawing::value_text(value, 3, true)});
         };
         mark(axis.first_plus, 0.0, axis.first_plus);
         mark(-static_cast<double>(axis.first_minus), 0.0, -axis.first_minus);

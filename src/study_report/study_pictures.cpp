@@ -3,9 +3,12 @@
 #include "criteria/criteria_table.hpp"
 #include "drawing/svg_figure.hpp"
 #include "report/envelope_pictures.hpp"
+#include "report/study_words.hpp"
+#include "text/shortest_real.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -51,12 +54,60 @@ drawing::RichText layup_text(const model::StudyLaminate& laminate, const model::
     return laminate_description(analysis.layup);
 }
 
+// A ply angle as the table writes it: "−45°".
+std::string angle_text(float degrees) {
+    const std::string text = text::shortest_real(degrees);
+    return (text.starts_with('-') ? "\u2212" + text.substr(1) : text) + "\u00B0";
+}
+
+// The plies of events with their angles, each once, those of one angle
+// together in the order they first fail: "4, 13 (90°); 2 (0°)".
+std::string plies_text(const model::Layup& layup, const std::vector<const model::PlyFailure*>& failures) {
+    std::vector<std::pair<float, std::string>> groups;
+    std::set<int> listed;
+    for (const model::PlyFailure* failure : failures) {
+        if (!listed.insert(failure->ply).second) continue;
+        const float angle = layup.plies[failure->ply].angle_degrees;
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == angle; });
+        if (group == groups.end()) group = groups.insert(groups.end(), {angle, ""});
+        if (!group->second.empty()) group->second += ", ";
+        group->second += std::to_string(failure->ply);
+    }
+    std::string text;
+    for (const auto& [angle, plies] : groups) text.append(text.empty() ? "" : "; ").append(plies + " (" + angle_text(angle) + ")");
+    return text;
+}
+
+// The modes of events: one word when every ply fails alike, otherwise each
+// mode with its plies.
+std::string modes_text(const std::vector<const model::PlyFailure*>& failures) {
+    std::string matrix;
+    std::string fibre;
+    std::set<std::pair<int, model::DamageMode>> listed;
+    for (const model::PlyFailure* failure : failures) {
+        if (!listed.insert({failure->ply, failure->mode}).second) continue;
+        std::string& plies = failure->mode == model::DamageMode::fibre ? fibre : matrix;
+        plies.append(plies.empty() ? "" : ", ").append(std::to_string(failure->ply));
+    }
+    const std::string matrix_word(study::damage_word(model::DamageMode::matrix));
+    const std::string fibre_word(study::damage_word(model::DamageMode::fibre));
+    if (fibre.empty()) return matrix_word;
+    if (matrix.empty()) return fibre_word;
+    return matrix_word + " (" + matrix + "), " + fibre_word + " (" + fibre + ")";
+}
+
+// The levels of a load case: limit load and its ultimate load.
+std::vector<drawing::Level> load_levels(float ultimate) {
+    if (ultimate == 1.0f) return {{1.0, "limit = ultimate (1)"}};
+    return {{1.0, "limit (1)"}, {static_cast<double>(ultimate), "ultimate (" + text::shortest_real(ultimate) + ")"}};
+}
+
 drawing::Figure load_strain_figure(const StudyReport& report, std::size_t laminate_index, std::size_t case_index) {
     const model::Study& study = report.study;
     const model::StudyLaminate& laminate = study.laminates[laminate_index];
     const model::LaminateStudyResult& result = report.laminates[laminate_index];
     const model::LoadCase& load_case = study.load_cases[case_index];
-    const LoadMeasure measure = load_measure(load_case.loads, result.analysis.layup.total_thickness);
+    const std::vector<LoadAxis> axes = load_axes(load_case.loads, result.analysis.layup.total_thickness);
     const std::size_t pictured = static_cast<std::size_t>(
         std::lower_bound(result.pictured_cases.begin(), result.pictured_cases.end(), case_index) -
         result.pictured_cases.begin());
@@ -66,41 +117,90 @@ drawing::Figure load_strain_figure(const StudyReport& report, std::size_t lamina
                                  load_case.name + "\u201D",
                              false}});
     figure.title.push_back(layup_text(laminate, result.analysis));
-    figure.title.push_back({{"dots: failure events; the strains include those of the temperature and moisture "
-                             "change",
+    figure.title.push_back({{"numbered dots: failure events; the strains include those of the temperature and "
+                             "moisture change",
                              false}});
-    figure.x_name = measure.in_plane ? "\u03B5 along N" : "H\u03BA/2 along M";
-    figure.y_name = measure.in_plane ? "N/H" : "6M/H\u00B2";
+    figure.y_name = "load factor";
+    figure.levels = load_levels(load_case.ultimate_factor);
+    if (axes.empty()) return figure;
+    figure.x_name = axes.front().name;
+    for (std::size_t a = 1; a < axes.size(); ++a) figure.panels.push_back({axes[a].name, std::nullopt});
 
     const std::size_t criteria = study.criteria.size();
+    std::vector<std::optional<drawing::DataRange>> fits(axes.size());
+    const auto fit = [&fits](std::size_t a, double x) {
+        if (!std::isfinite(x)) return;
+        std::optional<drawing::DataRange>& range = fits[a];
+        range = range ? drawing::DataRange{std::min(range->low, x), std::max(range->high, x)} : drawing::DataRange{x, x};
+    };
+    figure.table.header = {"#", "factor", "events", "plies (angle)", "modes"};
+    if (criteria > 1) figure.table.header.insert(figure.table.header.begin() + 1, "criterion");
+    int number = 0;
     for (std::size_t c = 0; c < criteria; ++c) {
-        if (measure.magnitude == 0.0) break;
         const criteria::CriterionRow& row = criteria::row_of(study.criteria[c]);
-        const std::size_t at = pictured * criteria + c;
-        const model::ProgressiveSummary& summary = result.cases.progressive[at];
-        drawing::Curve curve;
-        curve.label = std::string(row.title);
-        curve.stroke = {std::string(row.colour), std::string(row.dashes)};
-        if (summary.event_count == 0 || !std::isfinite(measure.stress(summary.last_ply_factor))) {
-            curve.label += ": no ply fails";
+        const model::ProgressiveSummary& summary = result.cases.progressive[pictured * criteria + c];
+        const bool fails = summary.event_count > 0 && std::isfinite(summary.last_ply_factor);
+        const std::size_t end = fails ? summary.first_event + summary.event_count : summary.first_event;
+        // The events the rising load reaches: each that fails plies at a
+        // higher factor than the one before, with those that follow it at
+        // the same factor in the degraded laminate (a cascade, whose strains
+        // are those of the collapse rather than of the load).
+        std::vector<std::size_t> reached;
+        for (std::size_t e = summary.first_event; e < end; ++e)
+            if (e == summary.first_event || result.cases.events[e].factor != result.cases.events[e - 1].factor)
+                reached.push_back(e);
+        for (std::size_t a = 0; a < axes.size(); ++a) {
+            drawing::Curve curve;
+            curve.label = std::string(row.title) + (fails ? "" : ": no ply fails");
+            curve.stroke = {std::string(row.colour), std::string(row.dashes)};
+            curve.panel = a;
+            curve.in_legend = a == 0;
+            if (!fails) {
+                figure.curves.push_back(std::move(curve));
+                continue;
+            }
+            const LoadAxis& axis = axes[a];
+            std::vector<drawing::DataPoint> points{{axis.strain(summary.initial), 0.0}};
+            fit(a, points.front().x);
+            // After the final event the laminate carries nothing: the curve
+            // ends there, without the strains of the wholly degraded laminate.
+            for (std::size_t e = summary.first_event; e < end; ++e) {
+                const model::ProgressiveEvent& event = result.cases.events[e];
+                const double factor = static_cast<double>(event.factor);
+                const drawing::DataPoint before{axis.strain(event.before), factor};
+                if (std::isfinite(before.x)) points.push_back(before);
+                if (std::find(reached.begin(), reached.end(), e) != reached.end()) {
+                    fit(a, before.x);
+                    curve.dots.push_back(before);
+                    curve.dot_labels.push_back(std::to_string(number + 1 + static_cast<int>(curve.dots.size()) - 1));
+                }
+                const double after = axis.strain(event.after);
+                if (e + 1 < end && std::isfinite(after)) points.push_back({after, factor});
+            }
+            curve.pieces.push_back(std::move(points));
             figure.curves.push_back(std::move(curve));
-            continue;
         }
-        std::vector<drawing::DataPoint> points{{measure.strain(summary.initial, load_case.loads), 0.0}};
-        // After the final event the laminate carries nothing: the curve ends
-        // there, without the strains of the wholly degraded laminate.
-        const std::size_t end = summary.first_event + summary.event_count;
-        for (std::size_t e = summary.first_event; e < end; ++e) {
-            const model::ProgressiveEvent& event = result.cases.events[e];
-            const double stress = measure.stress(event.factor);
-            const drawing::DataPoint before{measure.strain(event.before, load_case.loads), stress};
-            points.push_back(before);
-            curve.dots.push_back(before);
-            if (e + 1 < end) points.push_back({measure.strain(event.after, load_case.loads), stress});
+        // A row per numbered dot: its events, as the events file numbers
+        // them in the sequence, and the plies of all of them.
+        for (std::size_t r = 0; r < reached.size(); ++r) {
+            const std::size_t last = r + 1 < reached.size() ? reached[r + 1] : end;
+            std::vector<const model::PlyFailure*> failures;
+            for (std::size_t e = reached[r]; e < last; ++e) {
+                const model::ProgressiveEvent& event = result.cases.events[e];
+                for (int f = 0; f < event.failure_count; ++f)
+                    failures.push_back(&result.cases.failures[static_cast<std::size_t>(event.first_failure + f)]);
+            }
+            const std::size_t first_number = reached[r] - summary.first_event + 1;
+            std::string events = std::to_string(first_number);
+            if (last - reached[r] > 1) events += "\u2013" + std::to_string(last - summary.first_event);
+            std::vector<std::string> cells{std::to_string(++number), text::shortest_real(result.cases.events[reached[r]].factor),
+                                           events, plies_text(result.analysis.layup, failures), modes_text(failures)};
+            if (criteria > 1) cells.insert(cells.begin() + 1, std::string(row.title));
+            figure.table.rows.push_back(std::move(cells));
         }
-        curve.pieces.push_back(std::move(points));
-        figure.curves.push_back(std::move(curve));
     }
+    figure.x_fit = fits.front();
+    for (std::size_t a = 1; a < axes.size(); ++a) figure.panels[a - 1].x_fit = fits[a];
     return figure;
 }
 
@@ -192,26 +292,36 @@ bool is_study_picture_name(std::string_view name) {
            name.ends_with(".svg");
 }
 
-LoadMeasure load_measure(const model::LoadVector& load, float thickness) {
-    LoadMeasure measure;
-    measure.thickness = static_cast<double>(thickness);
-    const double forces = length(load[1], load[2], load[3]);
-    measure.in_plane = forces > 0.0;
-    measure.magnitude = measure.in_plane ? forces : length(load[4], load[5], load[6]);
-    return measure;
+std::vector<LoadAxis> load_axes(const model::LoadVector& load, float thickness) {
+    std::vector<LoadAxis> axes;
+    for (const int first : {1, 4}) {
+        const double magnitude = length(load[first], load[first + 1], load[first + 2]);
+        if (!(magnitude > 0.0) || !std::isfinite(magnitude)) continue;
+        LoadAxis axis;
+        axis.first = first;
+        axis.scale = first == 1 ? 1.0 : static_cast<double>(thickness) / 2.0;
+        int largest = first;
+        int resultants = 0;
+        for (int i = first; i < first + 3; ++i) {
+            if (std::fabs(load[i]) > std::fabs(load[largest])) largest = i;
+            if (load[i] != 0.0f) ++resultants;
+        }
+        const double sign = load[largest] < 0.0f ? -1.0 : 1.0;
+        for (int i = 0; i < 3; ++i) axis.weights[i] = sign * static_cast<double>(load[first + i]) / magnitude;
+        if (resultants == 1)
+            axis.name = std::string(study::MIDPLANE_KEYS[largest - 1]);
+        else
+            axis.name = first == 1 ? "strain along the load" : "curvature along the moments";
+        if (first == 4) axis.name += " \u00D7 H/2";
+        axes.push_back(std::move(axis));
+    }
+    return axes;
 }
 
-double LoadMeasure::stress(float factor) const {
-    const double load = static_cast<double>(factor) * magnitude;
-    return in_plane ? load / thickness : 6.0 * load / (thickness * thickness);
-}
-
-double LoadMeasure::strain(const model::StrainVector& strains, const model::LoadVector& load) const {
-    const int first = in_plane ? 1 : 4;
+double LoadAxis::strain(const model::StrainVector& strains) const {
     double along = 0.0;
-    for (int i = first; i < first + 3; ++i) along += static_cast<double>(strains[i]) * static_cast<double>(load[i]);
-    along /= magnitude;
-    return in_plane ? along : along * thickness / 2.0;
+    for (int i = 0; i < 3; ++i) along += static_cast<double>(strains[first + i]) * weights[i];
+    return along * scale;
 }
 
 drawing::Figure study_figure(const StudyReport& report, const StudyPicture& picture) {

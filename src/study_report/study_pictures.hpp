@@ -49,26 +49,35 @@ std::vector<StudyPicture> study_pictures(const model::Study& study);
 // when it no longer draws them.
 bool is_study_picture_name(std::string_view name);
 
-// The load along a load case, as the load-strain curve measures it: with an
-// in-plane part N = (Nxx, Nyy, Nxy), the average stress factor |N| / H and
-// the midplane strain work-conjugate to the unit direction of N,
-// (Nxx exx + Nyy eyy + Nxy gxy) / |N|; with moments alone, their bending
-// equivalents at the laminate's faces, 6 factor |M| / H^2 and
-// (H / 2) (Mxx kxx + Myy kyy + Mxy kxy) / |M|.
-struct LoadMeasure {
-    bool in_plane = true;
-    double magnitude = 0.0;  // |N| or |M|
-    double thickness = 0.0;  // H
+// One horizontal axis of a load-strain picture: the midplane quantity
+// work-conjugate to one part of a load case, its in-plane forces N (the
+// strains) or its moments M (the curvatures times H/2, the strains they give
+// at the faces). A part with one resultant measures that resultant's own
+// quantity with its sign (eps_xx under Nxx alone, so that compression runs
+// to negative strain); a part with several the quantity along it,
+// (N . e) / |N|, turned to the sign of its largest resultant (the first of
+// equal ones), which its own quantity also has.
+struct LoadAxis {
+    int first = 1;            // 1 for the in-plane part, 4 for the moments
+    double weights[3] = {};   // the signed unit direction of the part
+    double scale = 1.0;       // 1, or H/2 for the curvatures
+    std::string name;         // eps_xx, ..., "strain along the load", "kappa_xx × H/2", ...
 
-    double stress(float factor) const;
-    double strain(const model::StrainVector& strains, const model::LoadVector& load) const;
+    double strain(const model::StrainVector& strains) const;
 };
-LoadMeasure load_measure(const model::LoadVector& load, float thickness);
+
+// The axes of a load case's picture: the in-plane part's, then the moments',
+// each when the load has that part.
+std::vector<LoadAxis> load_axes(const model::LoadVector& load, float thickness);
 
 // The figure of a picture: the load-strain curves of every criterion of the
-// study overlaid, from the strains of the temperature and moisture change
-// alone to the last event, each event a dot at its factor before the plies
-// are degraded and a step to the strains after it (none after the last); the
+// study overlaid, the load factor against the quantity of each axis of
+// load_axes (a panel each), from the strains of the temperature and moisture
+// change alone to the last event, each event a numbered dot at its factor
+// before the plies are degraded and a step to the strains after it (none
+// after the last), the horizontal range fitted to the strains before the
+// events, dashed levels at limit (1) and ultimate load, and a table of the
+// events (factor, plies with their angles, modes); the
 // first-ply envelopes of every criterion overlaid, as the dialogue draws a
 // run's; or the first-ply and last-ply envelopes of the envelope's criterion,
 // a direction without a failure load leaving a gap.

@@ -298,8 +298,9 @@ TEST(Analyse, DrawsThePicturesOfTheProgressiveCases) {
         EXPECT_EQ(testing::xml_problem(svg), "");
         EXPECT_EQ(testing::render_svg(pictures / name, folder / "picture.png"), "");
     }
-    // Bending alone is drawn by its equivalents at the faces.
-    EXPECT_NE(read_file(pictures / "load-strain.quasi.bend_twist.svg").find("6M/H²"), std::string::npos);
+    // Bending alone is drawn by the strains its curvatures give at the faces.
+    EXPECT_NE(read_file(pictures / "load-strain.quasi.bend_twist.svg").find("curvature along the moments × H/2"),
+              std::string::npos);
 }
 
 // The cells of a comma-separated table by column name, rows ending with CR LF.

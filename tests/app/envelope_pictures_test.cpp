@@ -184,7 +184,7 @@ TEST(EnvelopePictures, ExamplePictureRendersWithTheCurveThroughItsIntercepts) {
     }
     EXPECT_EQ(rings, 4);
     // The intercepts of the table's chosen columns are among the labels.
-    for (const char* label : {">2.43e5<", ">\u22125.2e5<", ">103<", ">\u2212103<"})
+    for (const char* label : {">2.43e5<", ">\u22125.20e5<", ">103<", ">\u2212103<"})
         EXPECT_NE(svg.find(label), std::string::npos) << label;
 }
 

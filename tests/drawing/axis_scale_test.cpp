@@ -99,6 +99,43 @@ TEST(AxisScale, ValuesWithTheirSignificantDigits) {
         {1.005, 2, "1"},
     };
     for (const auto& c : cases) EXPECT_EQ(drawing::value_text(c.value, c.significant), c.text) << c.value;
+    // With all their digits, values of one precision show it alike.
+    const struct {
+        double value;
+        std::string text;
+    } all_digits[] = {{-520000.0, M + "5.20e5"}, {242935.67, "2.43e5"}, {0.1, "0.100"},
+                      {102.9, "103"},           {1.5e-5, "1.50e-5"}, {0.0, "0"}};
+    for (const auto& c : all_digits) EXPECT_EQ(drawing::value_text(c.value, 3, true), c.text) << c.value;
+}
+
+// A scale widened for texts beside the data is cut back to at most a step
+// beyond the data and zero at each end; one already so is kept.
+TEST(AxisScale, NoEndRunsMoreThanAStepBeyondTheData) {
+    const struct {
+        const char* name;
+        double low, high;              // the scale's range before
+        double data_low, data_high;
+        double step;
+        double expected_low, expected_high;
+    } cases[] = {
+        {"widened on both sides", -8e5, 4e5, -5.2e5, 2.43e5, 2e5, -6e5, 4e5},
+        {"already within a step", -6e5, 4e5, -5.2e5, 2.43e5, 2e5, -6e5, 4e5},
+        {"data on one side: zero stays", -3.0, 3.0, -2.2, -1.0, 1.0, -3.0, 1.0},
+        {"an end exactly a step beyond", 0.0, 1.2, 0.0, 1.0, 0.2, 0.0, 1.2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const drawing::AxisScale wide = drawing::round_scale_with_step(c.low, c.high, c.step, 0.0);
+        ASSERT_DOUBLE_EQ(wide.low, c.low);
+        ASSERT_DOUBLE_EQ(wide.high, c.high);
+        const drawing::AxisScale cut = drawing::within_a_step(wide, c.data_low, c.data_high);
+        EXPECT_DOUBLE_EQ(cut.low, c.expected_low);
+        EXPECT_DOUBLE_EQ(cut.high, c.expected_high);
+        EXPECT_DOUBLE_EQ(cut.step, c.step);
+        EXPECT_EQ(cut.ticks.size(), cut.labels.size());
+        EXPECT_DOUBLE_EQ(cut.ticks.front(), cut.low);
+        EXPECT_DOUBLE_EQ(cut.ticks.back(), cut.high);
+    }
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,17 +43,21 @@ TEST(FigureLayout, TextsStayInsideThePictureAndClearOfEachOther) {
         for (std::size_t i = 0; i < layout.texts.size(); ++i) {
             const drawing::PlacedText& a = layout.texts[i];
             EXPECT_TRUE(picture.contains(a.box)) << "\"" << text_of(a.text) << "\" sticks out";
-            if (a.role == drawing::TextRole::marker) {
-                EXPECT_TRUE(layout.plot.contains(a.box)) << "\"" << text_of(a.text) << "\" outside the plot box";
+            if (drawing::inside_plot(a.role)) {
+                EXPECT_TRUE(std::any_of(layout.panels.begin(), layout.panels.end(),
+                                        [&](const drawing::PanelLayout& p) { return p.box.contains(a.box); }))
+                    << "\"" << text_of(a.text) << "\" outside the plot boxes";
             }
             for (std::size_t j = i + 1; j < layout.texts.size(); ++j) {
                 const drawing::PlacedText& b = layout.texts[j];
                 EXPECT_FALSE(a.box.overlaps(b.box))
                     << "\"" << text_of(a.text) << "\" overlaps \"" << text_of(b.text) << "\"";
             }
-            // Tick labels, axis names, title and legend stay out of the plot box.
-            if (a.role != drawing::TextRole::marker) {
-                EXPECT_FALSE(a.box.overlaps(layout.plot)) << "\"" << text_of(a.text) << "\" inside the plot box";
+            // Tick labels, axis names, title, legend and table stay out of the
+            // plot boxes.
+            if (!drawing::inside_plot(a.role)) {
+                for (const drawing::PanelLayout& panel : layout.panels)
+                    EXPECT_FALSE(a.box.overlaps(panel.box)) << "\"" << text_of(a.text) << "\" inside a plot box";
             }
         }
     }
@@ -104,26 +110,68 @@ TEST(FigureLayout, DataMapOntoTheBoxByTheRoundScales) {
         EXPECT_NEAR(low.y, layout.plot.bottom(), 1e-9);
         EXPECT_NEAR(high.x, layout.plot.right(), 1e-9);
         EXPECT_NEAR(high.y, layout.plot.top, 1e-9);
-        // Every point of every curve and every marker lies in the box.
+        // Every point of every curve and every marker lies in the box of its
+        // panel, but for points beyond a fitted range: each step out to
+        // one of those ends in an arrowhead on the edge.
+        std::size_t beyond = 0;
         for (const Curve& curve : named.figure.curves) {
+            const drawing::Box& box = layout.panels.at(curve.panel).box;
+            const std::optional<drawing::DataRange>& fit =
+                curve.panel == 0 ? named.figure.x_fit : named.figure.panels[curve.panel - 1].x_fit;
             for (const auto& piece : curve.pieces) {
-                for (const DataPoint& p : piece) {
-                    const DataPoint q = layout.pixel(p);
-                    ASSERT_TRUE(q.x >= layout.plot.left && q.x <= layout.plot.right() && q.y >= layout.plot.top &&
-                                q.y <= layout.plot.bottom())
+                for (std::size_t i = 0; i < piece.size(); ++i) {
+                    const DataPoint& p = piece[i];
+                    const DataPoint q = layout.pixel(p, curve.panel);
+                    if (fit && (q.x < box.left || q.x > box.right())) {
+                        EXPECT_TRUE(p.x < fit->low || p.x > fit->high) << p.x << " inside the fitted range";
+                        beyond += i > 0 && layout.pixel(piece[i - 1], curve.panel).x <= box.right() &&
+                                  layout.pixel(piece[i - 1], curve.panel).x >= box.left;
+                        continue;
+                    }
+                    ASSERT_TRUE(q.x >= box.left && q.x <= box.right() && q.y >= box.top && q.y <= box.bottom())
                         << p.x << ", " << p.y;
                 }
             }
         }
+        ASSERT_EQ(layout.overruns.size(), beyond);
+        for (const drawing::Overrun& overrun : layout.overruns) {
+            const drawing::Box& box = layout.panels.at(named.figure.curves[overrun.curve].panel).box;
+            EXPECT_DOUBLE_EQ(overrun.at.x, overrun.rightwards ? box.right() : box.left);
+        }
+        // Panels side by side, apart, sharing the vertical scale and the
+        // height of the first.
+        for (std::size_t p = 1; p < layout.panels.size(); ++p) {
+            EXPECT_GT(layout.panels[p].box.left, layout.panels[p - 1].box.right());
+            EXPECT_EQ(layout.panels[p].box.top, layout.plot.top);
+            EXPECT_EQ(layout.panels[p].box.height, layout.plot.height);
+        }
+        ASSERT_EQ(layout.panels.size(), named.figure.panel_count());
+        EXPECT_EQ(layout.panels.front().box.left, layout.plot.left);
         ASSERT_EQ(layout.marker_centres.size(), named.figure.markers.size());
         for (std::size_t m = 0; m < named.figure.markers.size(); ++m) {
             const DataPoint expected = layout.pixel(named.figure.markers[m].at);
             EXPECT_EQ(layout.marker_centres[m].x, expected.x);
             EXPECT_EQ(layout.marker_centres[m].y, expected.y);
         }
-        // One legend sample per curve, in order.
-        ASSERT_EQ(layout.samples.size(), named.figure.curves.size());
-        for (std::size_t c = 0; c < layout.samples.size(); ++c) EXPECT_EQ(layout.samples[c].curve, c);
+        // One legend sample per curve in the legend, in order.
+        std::vector<std::size_t> in_legend;
+        for (std::size_t c = 0; c < named.figure.curves.size(); ++c)
+            if (named.figure.curves[c].in_legend) in_legend.push_back(c);
+        ASSERT_EQ(layout.samples.size(), in_legend.size());
+        for (std::size_t s = 0; s < layout.samples.size(); ++s) EXPECT_EQ(layout.samples[s].curve, in_legend[s]);
+        // Every level, dot label and table cell is written.
+        std::size_t texts[3] = {};
+        for (const drawing::PlacedText& text : layout.texts) {
+            texts[0] += text.role == drawing::TextRole::level;
+            texts[1] += text.role == drawing::TextRole::dot;
+            texts[2] += text.role == drawing::TextRole::table_header;
+        }
+        std::size_t labels = 0;
+        for (const Curve& curve : named.figure.curves)
+            for (const std::string& label : curve.dot_labels) labels += !label.empty();
+        EXPECT_EQ(texts[0], named.figure.levels.size());
+        EXPECT_EQ(texts[1], labels);
+        EXPECT_EQ(texts[2], named.figure.table.rows.empty() ? 0u : named.figure.table.header.size());
     }
 }
 

@@ -122,11 +122,44 @@ inline std::vector<Named> figures() {
         all.push_back({"one quadrant", f});
     }
     {
+        // Two panels sharing the vertical axis, levels across both, numbered
+        // dots, a curve that leaves its fitted range, and a table under it.
+        Figure f;
+        f.title = {{{"Load and strain", false}}};
+        f.x_name = "eps_xx";
+        f.y_name = "load factor";
+        f.x_fit = drawing::DataRange{-0.001, 0.012};
+        f.panels = {{"kappa_xx \u00D7 H/2", drawing::DataRange{0.0, 0.004}}};
+        f.levels = {{1.0, "limit (1)"}, {1.5, "ultimate (1.5)"}};
+        for (std::size_t panel = 0; panel < 2; ++panel) {
+            const double s = panel == 0 ? 1.0 : 0.3;
+            Curve c;
+            c.label = "Tsai-Wu";
+            c.stroke = {"#0072b2", ""};
+            c.panel = panel;
+            c.in_legend = panel == 0;
+            c.pieces = {{{-0.001 * s, 0.0}, {0.006 * s, 1.2}, {0.007 * s, 1.2}, {0.012 * s, 1.9}, {40.0, 1.9},
+                         {0.0115 * s, 2.1}}};
+            c.dots = {{0.006 * s, 1.2}, {0.012 * s, 1.9}, {0.0115 * s, 2.1}};
+            c.dot_labels = {"1", "2", "3"};
+            f.curves.push_back(c);
+        }
+        f.table.header = {"#", "factor", "plies (angle)", "modes"};
+        f.table.rows = {{"1", "1.2", "4, 5 (90\u00B0)", "matrix"},
+                        {"2", "1.9", "2, 7 (45\u00B0); 3, 6 (\u221245\u00B0); " + std::string(120, 'x'),
+                         "matrix (2, 7, 3, 6, 9, 10, 11, 12, 13, 14), fibre (1, 4, 5, 8, 15, 16, 17, 18, 19, 20)"},
+                        {"3", "2.1", "1, 8 (0\u00B0)", "fibre"}};
+        all.push_back({"panels, levels and a table", f});
+    }
+    {
         Figure f;
         f.title = {{{"Nothing to draw", false}}};
         f.x_name = "Nxx";
         f.y_name = "Mxy";
-        f.curves = {Curve{"no envelope, it cannot be analysed", {"#000000", ""}, false, false, {}, {}}};
+        Curve c;
+        c.label = "no envelope, it cannot be analysed";
+        c.stroke = {"#000000", ""};
+        f.curves = {c};
         all.push_back({"no data", f});
     }
     return all;

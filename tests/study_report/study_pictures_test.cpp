@@ -3,8 +3,11 @@
 
 #include "study_report/study_pictures.hpp"
 
+#include "drawing/figure_layout.hpp"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,7 +16,6 @@ namespace velmora {
 namespace {
 
 using model::FailureCriterion;
-using report::load_measure;
 
 model::LoadCase load_case(std::string name, model::LoadVector loads, bool progressive = true) {
     model::LoadCase c;
@@ -70,68 +72,91 @@ TEST(StudyPictures, CutsAndNumbersNamesTooLongForAFileSystem) {
     for (const std::string& name : names) EXPECT_LE(name.size(), LONGEST);
 }
 
-// In-plane loads are measured as the average stress and the strain along
-// their direction; moments alone as their bending equivalents at the faces.
-TEST(StudyPictures, MeasuresTheLoadAlongItsDirection) {
+// Each part of the load is measured by its own quantity with its sign when
+// it has one resultant, along itself signed as its largest resultant when
+// it has several; moments by their curvatures times H/2.
+TEST(StudyPictures, MeasuresEachPartOfTheLoadWithItsSign) {
     model::StrainVector strains{};
     strains[1] = 0.003f;
     strains[2] = -0.001f;
-    strains[3] = 0.002f;
+    strains[3] = -0.002f;
     strains[4] = 0.5f;
     strains[5] = 0.25f;
     strains[6] = 0.0f;
     const float h = 0.002f;
     const double hd = static_cast<double>(h);
+    const double exx = static_cast<double>(0.003f);
+    const double eyy = static_cast<double>(-0.001f);
     struct Case {
         const char* name;
         model::LoadVector load;
-        bool in_plane;
-        double stress_at_2;  // at factor 2
-        double strain;
+        std::vector<std::string> names;
+        std::vector<double> measured;
     };
     const Case cases[] = {
-        {"tension", {{3e4f, 0, 0, 0, 0, 0}}, true, 2 * 3e4 / hd, 0.003},
-        {"biaxial", {{3e4f, -4e4f, 0, 7, 0, 0}}, true, 2 * 5e4 / hd,
-         (0.003 * 3e4 + static_cast<double>(-0.001f) * -4e4) / 5e4},
-        {"shear", {{0, 0, -2e4f, 0, 0, 0}}, true, 2 * 2e4 / hd, -static_cast<double>(0.002f)},
-        {"bending", {{0, 0, 0, 3.0f, 4.0f, 0}}, false, 6 * 2 * 5.0 / (hd * hd), (0.5 * 3 + 0.25 * 4) / 5 * hd / 2},
+        {"tension", {{3e4f, 0, 0, 0, 0, 0}}, {"eps_xx"}, {exx}},
+        {"compression", {{-3e4f, 0, 0, 0, 0, 0}}, {"eps_xx"}, {exx}},
+        {"negative shear", {{0, 0, -2e4f, 0, 0, 0}}, {"gamma_xy"}, {static_cast<double>(-0.002f)}},
+        {"biaxial, the larger compressive", {{3e4f, -4e4f, 0, 0, 0, 0}},
+         {"strain along the load"}, {-(exx * 3e4 + eyy * -4e4) / 5e4}},
+        {"bending", {{0, 0, 0, 3.0f, 4.0f, 0}}, {"curvature along the moments \u00D7 H/2"},
+         {(0.5 * 3 + 0.25 * 4) / 5 * hd / 2}},
+        {"stretching and bending", {{0, 5e3f, 0, 0, -2.0f, 0}}, {"eps_yy", "kappa_yy \u00D7 H/2"},
+         {eyy, 0.25 * hd / 2}},
+        {"no load", {{0, 0, 0, 0, 0, 0}}, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const report::LoadMeasure measure = load_measure(c.load, h);
-        EXPECT_EQ(measure.in_plane, c.in_plane);
-        EXPECT_NEAR(measure.stress(2.0f), c.stress_at_2, 1e-9 * c.stress_at_2);
-        EXPECT_NEAR(measure.strain(strains, c.load), c.strain, 1e-6 * std::fabs(c.strain));  // strains in single precision
+        const std::vector<report::LoadAxis> axes = report::load_axes(c.load, h);
+        ASSERT_EQ(axes.size(), c.names.size());
+        for (std::size_t a = 0; a < axes.size(); ++a) {
+            EXPECT_EQ(axes[a].name, c.names[a]);
+            EXPECT_NEAR(axes[a].strain(strains), c.measured[a], 1e-6 * std::fabs(c.measured[a]));
+        }
     }
 }
 
+model::StrainVector strains_of(float exx) {
+    model::StrainVector s{};
+    s[1] = exx;
+    return s;
+}
+
 // The curve runs from the strains of the temperature change alone through
-// each event (a dot at its factor, then the step to the strains after the
-// degradation) and ends at the last event; a criterion without events has
-// no curve and says so.
+// each event (at its factor, then the step to the strains after the
+// degradation) and ends at the last event. Each event the rising load
+// reaches is a numbered dot, those that follow it at the same factor going
+// with it; the range is fitted to the dots, so a step to collapse strains
+// runs out of the box with an arrowhead. A table row per dot names its
+// events, plies and modes; a criterion without events has no curve and
+// says so.
 TEST(StudyPictures, DrawsTheLoadStrainCurveFromTheEvents) {
     model::Study study;
     study.laminates = {laminate("plate")};
     study.load_cases = {load_case("pull", {{1000.0f, 0, 0, 0, 0, 0}})};
+    study.load_cases[0].ultimate_factor = 1.65f;
     study.criteria = {FailureCriterion::maximum_stress, FailureCriterion::tsai_wu};
     std::vector<model::LaminateStudyResult> results(1);
     model::LaminateStudyResult& result = results[0];
     result.analysis.layup.total_thickness = 0.5f;
+    result.analysis.layup.ply_count = 4;
+    const float angles[] = {0.0f, 90.0f, 90.0f, 0.0f};
+    for (int k = 1; k <= 4; ++k) result.analysis.layup.plies[k].angle_degrees = angles[k - 1];
     result.pictured_cases = {0};
     result.cases.results.resize(2);
     result.cases.progressive.resize(2);
-    const auto strains = [](float exx) {
-        model::StrainVector s{};
-        s[1] = exx;
-        return s;
-    };
     model::ProgressiveSummary& followed = result.cases.progressive[1];
     followed.followed = true;
-    followed.initial = strains(-0.25f);
+    followed.initial = strains_of(-0.25f);
     followed.first_event = 0;
-    followed.event_count = 2;
-    followed.last_ply_factor = 3.0f;
-    result.cases.events = {{1.0f, 0, 1, strains(1.0f), strains(1.5f)}, {3.0f, 1, 1, strains(4.0f), strains(1e6f)}};
+    followed.event_count = 3;
+    followed.last_ply_factor = 2.0f;
+    result.cases.events = {{1.0f, 0, 2, strains_of(1.0f), strains_of(1.5f)},
+                           {2.0f, 2, 1, strains_of(2.5f), strains_of(1e5f)},
+                           {2.0f, 3, 2, strains_of(2e5f), strains_of(1e6f)}};
+    using model::DamageMode;
+    result.cases.failures = {{2, 3, DamageMode::matrix}, {3, 3, DamageMode::matrix}, {1, 1, DamageMode::fibre},
+                             {1, 2, DamageMode::fibre}, {4, 3, DamageMode::matrix}};
     result.cases.progressive[0].followed = true;  // maximum stress: no event
     const report::StudyReport report{study, "case.toml", results};
 
@@ -142,16 +167,40 @@ TEST(StudyPictures, DrawsTheLoadStrainCurveFromTheEvents) {
     const drawing::Curve& curve = figure.curves[1];
     EXPECT_EQ(curve.label, "Tsai-Wu");
     ASSERT_EQ(curve.pieces.size(), 1u);
-    const std::vector<drawing::DataPoint> expected{{-0.25, 0.0}, {1.0, 2000.0}, {1.5, 2000.0}, {4.0, 6000.0}};
+    const std::vector<drawing::DataPoint> expected{{-0.25, 0.0}, {1.0, 1.0}, {1.5, 1.0}, {2.5, 2.0},
+                                                   {1e5, 2.0},   {2e5, 2.0}};
     ASSERT_EQ(curve.pieces[0].size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_DOUBLE_EQ(curve.pieces[0][i].x, expected[i].x) << i;
         EXPECT_DOUBLE_EQ(curve.pieces[0][i].y, expected[i].y) << i;
     }
     ASSERT_EQ(curve.dots.size(), 2u);
-    EXPECT_DOUBLE_EQ(curve.dots[1].y, 6000.0);
-    EXPECT_EQ(figure.x_name, "\u03B5 along N");
-    EXPECT_EQ(figure.y_name, "N/H");
+    EXPECT_DOUBLE_EQ(curve.dots[1].x, 2.5);
+    EXPECT_DOUBLE_EQ(curve.dots[1].y, 2.0);
+    EXPECT_EQ(curve.dot_labels, (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(figure.x_name, "eps_xx");
+    EXPECT_EQ(figure.y_name, "load factor");
+    ASSERT_TRUE(figure.x_fit.has_value());
+    EXPECT_DOUBLE_EQ(figure.x_fit->low, -0.25);
+    EXPECT_DOUBLE_EQ(figure.x_fit->high, 2.5);
+    ASSERT_EQ(figure.levels.size(), 2u);
+    EXPECT_EQ(figure.levels[0].y, 1.0);
+    EXPECT_EQ(figure.levels[1].y, static_cast<double>(1.65f));
+    EXPECT_EQ(figure.levels[1].label, "ultimate (1.65)");
+
+    const std::vector<std::vector<std::string>> rows{
+        {"1", "Tsai-Wu", "1", "1", "2, 3 (90\u00B0)", "matrix"},
+        {"2", "Tsai-Wu", "2", "2\u20133", "1, 4 (0\u00B0)", "matrix (4), fibre (1)"}};
+    EXPECT_EQ(figure.table.rows, rows);
+
+    // Drawn: the collapse strain runs out to the right with its value.
+    const drawing::FigureLayout layout = drawing::lay_out(figure);
+    EXPECT_LT(layout.x.high, 5.0);
+    ASSERT_EQ(layout.overruns.size(), 1u);
+    EXPECT_TRUE(layout.overruns[0].rightwards);
+    EXPECT_TRUE(std::any_of(layout.texts.begin(), layout.texts.end(), [](const drawing::PlacedText& t) {
+        return t.role == drawing::TextRole::overrun && t.text.front().text == "1e5";
+    }));
 }
 
 }  // namespace
