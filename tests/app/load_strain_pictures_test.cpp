@@ -6,11 +6,11 @@
 
 #include "drawing/figure_layout.hpp"
 #include "failure/load_case_set.hpp"
-#include "input/case_file.hpp"
+#include "cases/case_file.hpp"
 #include "mechanics/stiffness_pipeline.hpp"
 #include "model/study_results.hpp"
 #include "parallel/work_pool.hpp"
-#include "report/study_pictures.hpp"
+#include "study_report/study_pictures.hpp"
 #include "support/study_case.hpp"
 
 #include <gtest/gtest.h>
