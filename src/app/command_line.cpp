@@ -18,7 +18,7 @@ constexpr const char* USAGE =
     "       velmora analyse CASE.toml [-o DIR] [--criterion NAME]...\n";
 
 constexpr const char* DESCRIPTION =
-    "Predicts the first-ply failure of a fibre-composite laminate. Without a command the program\n"
+    "Predicts the first-ply failure of a fiber-composite laminate. Without a command the program\n"
     "asks its questions on standard output and reads the answers, one per line, from\n"
     "standard input (a terminal or a pipe). The data files PROPERTY, FSTRS.DAT and LAMINATE are\n"
     "read and written, and the result files written, in the current folder unless -C names another.\n"

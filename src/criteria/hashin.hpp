@@ -13,8 +13,8 @@
 namespace velmora::criteria {
 
 // Hashin (1980), plane stress, four modes each valid on one side of a sign:
-//   fibre tension      (s11 >= 0): (s11/Xt)^2 + (s12/S)^2 = 1
-//   fibre compression  (s11 <  0): (s11/Xc)^2 = 1
+//   fiber tension      (s11 >= 0): (s11/Xt)^2 + (s12/S)^2 = 1
+//   fiber compression  (s11 <  0): (s11/Xc)^2 = 1
 //   matrix tension     (s22 >= 0): (s22/Yt)^2 + (s12/S)^2 = 1
 //   matrix compression (s22 <  0): (s22/(2 St))^2 + ((Yc/(2 St))^2 - 1) s22/Yc + (s12/S)^2 = 1
 // with St the transverse shear strength (0.378 Yc, a fracture angle of 53
@@ -22,23 +22,23 @@ namespace velmora::criteria {
 // r + lambda s (residual plus factor times mechanical stresses) each
 // quadratic mode has two roots; a root counts where its mode is valid at the
 // failure state, and the factor is the smallest that counts. Where s11 crosses
-// zero upwards with |s12| >= S the fibre index jumps past 1 without a root:
-// the face fails there, in fibre tension. (The matrix index is continuous
+// zero upwards with |s12| >= S the fiber index jumps past 1 without a root:
+// the face fails there, in fiber tension. (The matrix index is continuous
 // where s22 crosses zero.) Of equal factors a matrix mode is named before a
-// fibre mode: under in-plane shear alone, fibre and matrix tension both reach
-// failure at s12 = S, with no stress in the fibres. A face fails on its
+// fiber mode: under in-plane shear alone, fiber and matrix tension both reach
+// failure at s12 = S, with no stress in the fibers. A face fails on its
 // residual stresses alone when the index of its valid modes already exceeds 1.
 //
 // Pass::common takes the one root not below zero of each quadratic whose
 // residual index lies below 1, and leaves to Pass::every the faces where a
 // quadratic has its index at or above 1 on the residual stresses (valid or
-// not there) and the faces whose fibre index jumps.
+// not there) and the faces whose fiber index jumps.
 struct Hashin {
     static constexpr model::FailureMode FIBER_TENSION{1}, FIBER_COMPRESSION{2}, MATRIX_TENSION{3},
         MATRIX_COMPRESSION{4};
     static constexpr ModeRow MODES[] = {
-        {"fiber_tension", "fiber tension", model::DamageMode::fibre},
-        {"fiber_compression", "fiber compression", model::DamageMode::fibre},
+        {"fiber_tension", "fiber tension", model::DamageMode::fiber},
+        {"fiber_compression", "fiber compression", model::DamageMode::fiber},
         {"matrix_tension", "matrix tension", model::DamageMode::matrix},
         {"matrix_compression", "matrix compression", model::DamageMode::matrix},
     };
@@ -112,7 +112,7 @@ struct Hashin {
         const double mt_c = t.c_matrix_tension[side][k];
         const double mc_c = t.c_matrix_compression[side][k];
         // Where s11 crosses zero upwards, |s12| >= S at the crossing, the
-        // fibre index jumps past 1: |r12 s11 - r11 s12| >= S s11.
+        // fiber index jumps past 1: |r12 s11 - r11 s12| >= S s11.
         const double s = t.s[k];
         const bool jumps = (r11 < 0.0) & (s11 > 0.0) & (std::fabs(r12 * s11 - r11 * s12) >= s * s11);
 
@@ -138,7 +138,7 @@ struct Hashin {
             first.offer(ft.second, fiber_valid_at(ft.second) >= 0.0, FIBER_TENSION);
             first.offer(-r11 / s11, jumps, FIBER_TENSION);
         }
-        // Fibre compression, s11 = -Xc, reached only while s11 falls.
+        // Fiber compression, s11 = -Xc, reached only while s11 falls.
         first.offer((-t.xc[k] - r11) / s11, s11 < 0.0, FIBER_COMPRESSION);
 
         const std::int32_t residual = t.residual_fails[side][k];

@@ -23,14 +23,14 @@ namespace velmora::criteria {
 struct ModeRow {
     std::string_view key;      // in JSON and CSV results: "fiber_tension"
     std::string_view words;    // in pictures and on the console: "fiber tension"
-    model::DamageMode damage;  // what progressive failure makes of it: a fibre or a matrix failure
+    model::DamageMode damage;  // what progressive failure makes of it: a fiber or a matrix failure
 };
 
 // A value a criterion takes from a material beyond its moduli and strengths:
 // its key in a case file, its default, and its check.
 struct Parameter {
     std::string_view key;      // under [materials.NAME]: "eps1t"
-    std::string_view meaning;  // in words: "allowable tensile strain along the fibres"
+    std::string_view meaning;  // in words: "allowable tensile strain along the fibers"
     // The value when the material gives none, from its moduli and strengths.
     float (*default_value)(const model::Material& elastic, const model::Strengths& strengths);
     // Why `value` cannot be taken ("must be positive and finite"), or nullptr.

@@ -19,15 +19,15 @@ namespace velmora::criteria {
 // residual stresses alone when one residual strain already lies beyond its
 // allowable (all five comparisons strict); otherwise each component gives the
 // factor that brings it from its residual strain to the allowable, and the
-// smallest names the mode: the fibre or matrix mode of the side the strain is
+// smallest names the mode: the fiber or matrix mode of the side the strain is
 // pushed towards, or shear; of equal factors the first in the order eps1,
 // eps2, gamma12.
 struct MaximumStrain {
     static constexpr model::FailureMode FIBER_TENSION{1}, FIBER_COMPRESSION{2}, MATRIX_TENSION{3},
         MATRIX_COMPRESSION{4}, SHEAR{5};
     static constexpr ModeRow MODES[] = {
-        {"fiber_tension", "fiber tension", model::DamageMode::fibre},
-        {"fiber_compression", "fiber compression", model::DamageMode::fibre},
+        {"fiber_tension", "fiber tension", model::DamageMode::fiber},
+        {"fiber_compression", "fiber compression", model::DamageMode::fiber},
         {"matrix_tension", "matrix tension", model::DamageMode::matrix},
         {"matrix_compression", "matrix compression", model::DamageMode::matrix},
         {"shear", "shear", model::DamageMode::matrix},
@@ -39,16 +39,16 @@ struct MaximumStrain {
         return static_cast<float>(static_cast<double>(strength) / static_cast<double>(modulus));
     }
     static constexpr Parameter PARAMETERS[] = {
-        {"eps1t", "allowable tensile strain along the fibres; Xt/E1 by default",
+        {"eps1t", "allowable tensile strain along the fibers; Xt/E1 by default",
          [](const model::Material& m, const model::Strengths& s) { return quotient(s.sig11_plus, m.e11); },
          unless_positive_and_finite},
-        {"eps1c", "allowable compressive strain along the fibres (a magnitude); Xc/E1 by default",
+        {"eps1c", "allowable compressive strain along the fibers (a magnitude); Xc/E1 by default",
          [](const model::Material& m, const model::Strengths& s) { return quotient(s.sig11_minus, m.e11); },
          unless_positive_and_finite},
-        {"eps2t", "allowable tensile strain across the fibres; Yt/E2 by default",
+        {"eps2t", "allowable tensile strain across the fibers; Yt/E2 by default",
          [](const model::Material& m, const model::Strengths& s) { return quotient(s.sig22_plus, m.e22); },
          unless_positive_and_finite},
-        {"eps2c", "allowable compressive strain across the fibres (a magnitude); Yc/E2 by default",
+        {"eps2c", "allowable compressive strain across the fibers (a magnitude); Yc/E2 by default",
          [](const model::Material& m, const model::Strengths& s) { return quotient(s.sig22_minus, m.e22); },
          unless_positive_and_finite},
         {"gamma12", "allowable in-plane shear strain (a magnitude); S/G12 by default",

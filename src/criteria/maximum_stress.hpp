@@ -23,7 +23,7 @@ namespace velmora::criteria {
 struct MaximumStress {
     static constexpr model::FailureMode FIBER{1}, MATRIX{2}, SHEAR{3};
     static constexpr ModeRow MODES[] = {
-        {"fiber", "fiber", model::DamageMode::fibre},
+        {"fiber", "fiber", model::DamageMode::fiber},
         {"matrix", "matrix", model::DamageMode::matrix},
         {"shear", "shear", model::DamageMode::matrix},
     };

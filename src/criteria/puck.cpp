@@ -42,7 +42,7 @@ Puck::MaterialTerms Puck::material_terms(const PlyMaterial& material) {
 
 namespace {
 
-// The inter-fibre index of a stress state in the mode valid there, each in
+// The inter-fiber index of a stress state in the mode valid there, each in
 // its own unsquared form.
 double inter_fiber_index(const Puck::MaterialTerms& m, double s22, double s12) {
     if (s22 >= 0.0) {
@@ -56,7 +56,7 @@ double inter_fiber_index(const Puck::MaterialTerms& m, double s22, double s12) {
     return (shear * shear + (s22 / m.yc) * (s22 / m.yc)) * m.yc / -s22;
 }
 
-// Whether the residual stresses lie clearly inside the inter-fibre surface,
+// Whether the residual stresses lie clearly inside the inter-fiber surface,
 // judged from the quadratics' values at lambda = 0 without a root or a
 // quotient. In the mode valid there each value is the index less 1 times a
 // positive factor, bounded below while the stress is (A: c_a < 0 where

@@ -13,8 +13,8 @@
 namespace velmora::criteria {
 
 // Puck's action-plane criterion in plane stress.
-//   fibre fracture: s11/Xt = 1 (s11 >= 0), -s11/Xc = 1 (s11 < 0);
-//   inter-fibre fracture, with the inclination parameters p_tp and p_cp (the
+//   fiber fracture: s11/Xt = 1 (s11 >= 0), -s11/Xc = 1 (s11 < 0);
+//   inter-fiber fracture, with the inclination parameters p_tp and p_cp (the
 //   material's, or 0.35 and 0.30 as for carbon; 0.30 and 0.25 suit glass),
 //     R_A = S/(2 p_cp) (sqrt(1 + 2 p_cp Yc/S) - 1),
 //     p_pp = p_cp R_A/S,  t21c = S sqrt(1 + 2 p_pp):
@@ -24,21 +24,21 @@ namespace velmora::criteria {
 //     (sqrt(s12^2 + (p_cp s22)^2) + p_cp s22)/S = 1
 //   mode C (s22 < 0, |s12/s22| <= t21c/R_A):
 //     ((s12/(2 (1 + p_pp) S))^2 + (s22/Yc)^2) Yc/(-s22) = 1
-// Along the load path r + lambda s each inter-fibre mode, squared (A, B) or
+// Along the load path r + lambda s each inter-fiber mode, squared (A, B) or
 // multiplied through by -s22 (C), is a quadratic in lambda; a root counts
 // where its mode's own condition holds at the failure state and, for A, the
 // unsquared form holds (1 - p_tp s22/S >= 0; B's always does where s22 < 0).
-// The inter-fibre index is continuous from mode to mode, so the first root
+// The inter-fiber index is continuous from mode to mode, so the first root
 // that counts is the first failure; the factor is the smallest of those and
-// of the fibre modes', of equal ones the first in the order of the modes. A
+// of the fiber modes', of equal ones the first in the order of the modes. A
 // face fails on its residual stresses alone when a mode valid there already
 // exceeds 1.
 struct Puck {
     static constexpr model::FailureMode FIBER_TENSION{1}, FIBER_COMPRESSION{2}, INTER_FIBER_A{3}, INTER_FIBER_B{4},
         INTER_FIBER_C{5};
     static constexpr ModeRow MODES[] = {
-        {"fiber_tension", "fiber tension", model::DamageMode::fibre},
-        {"fiber_compression", "fiber compression", model::DamageMode::fibre},
+        {"fiber_tension", "fiber tension", model::DamageMode::fiber},
+        {"fiber_compression", "fiber compression", model::DamageMode::fiber},
         {"inter_fiber_a", "inter-fiber mode A", model::DamageMode::matrix},
         {"inter_fiber_b", "inter-fiber mode B", model::DamageMode::matrix},
         {"inter_fiber_c", "inter-fiber mode C", model::DamageMode::matrix},
@@ -102,7 +102,7 @@ struct Puck {
         const double is2 = t.inverse_s2[k];
         const double ic2 = t.inverse_c2[k];
         const double iyc2 = t.inverse_yc2[k];
-        // The quadratics a lambda^2 + b lambda + c of the inter-fibre modes.
+        // The quadratics a lambda^2 + b lambda + c of the inter-fiber modes.
         const double a_a = is2 * s12 * s12 + t.a_s22[k] * s22 * s22;
         const double b_a = 2.0 * (is2 * r12 * s12 + t.a_s22[k] * r22 * s22) + t.twice_p_tp_s[k] * s22;
         const double a_b = is2 * s12 * s12;
@@ -131,7 +131,7 @@ struct Puck {
         };
 
         FirstMode first;
-        // Of the fibre modes only the one s11 pushes towards can be reached.
+        // Of the fiber modes only the one s11 pushes towards can be reached.
         const bool pulled = s11 > 0.0;
         first.offer(((pulled ? t.xt[k] : -t.xc[k]) - r11) / s11, s11 != 0.0,
                     model::FailureMode{pulled ? FIBER_TENSION.number : FIBER_COMPRESSION.number});

@@ -35,7 +35,7 @@ model::ProgressiveSummary kept(const model::ProgressiveResult& sequence, EventSt
     model::ProgressiveSummary summary;
     summary.followed = true;
     summary.ending = sequence.ending;
-    summary.first_fibre_factor = sequence.first_fibre_factor;
+    summary.first_fiber_factor = sequence.first_fiber_factor;
     summary.last_ply_factor = sequence.last_ply_factor;
     summary.initial = sequence.initial;
     summary.first_event = store.events.size();

@@ -98,14 +98,14 @@ struct CurrentLaminate {
     }
 };
 
-// The fibre mode when |sigma1|/X is the largest of the three ratios of the
+// The fiber mode when |sigma1|/X is the largest of the three ratios of the
 // face's state, each against the strength on the stress's side.
 DamageMode mode_of_state(double s1, double s2, double s12, const model::Strengths& strength) {
-    const double fibre = std::fabs(s1) / static_cast<double>(s1 >= 0.0 ? strength.sig11_plus : strength.sig11_minus);
+    const double fiber = std::fabs(s1) / static_cast<double>(s1 >= 0.0 ? strength.sig11_plus : strength.sig11_minus);
     const double transverse =
         std::fabs(s2) / static_cast<double>(s2 >= 0.0 ? strength.sig22_plus : strength.sig22_minus);
     const double shear = std::fabs(s12) / static_cast<double>(strength.sig12);
-    return fibre >= transverse && fibre >= shear ? DamageMode::fibre : DamageMode::matrix;
+    return fiber >= transverse && fiber >= shear ? DamageMode::fiber : DamageMode::matrix;
 }
 
 // One face's part in a step: its factor (0 when the residual stresses alone
@@ -115,13 +115,13 @@ struct FaceJudgement {
     DamageMode mode = DamageMode::matrix;
 };
 
-// A matrix-failed ply's face: fibre failure alone, sigma1 against Xt or Xc.
-FaceJudgement fibre_only(double s1, double r1, const model::Strengths& strength) {
+// A matrix-failed ply's face: fiber failure alone, sigma1 against Xt or Xc.
+FaceJudgement fiber_only(double s1, double r1, const model::Strengths& strength) {
     if (r1 > static_cast<double>(strength.sig11_plus) || -static_cast<double>(strength.sig11_minus) > r1)
-        return {0.0f, DamageMode::fibre};
+        return {0.0f, DamageMode::fiber};
     return {criteria::component_factor(s1, static_cast<double>(strength.sig11_plus) - r1,
                                                       -static_cast<double>(strength.sig11_minus) - r1),
-            DamageMode::fibre};
+            DamageMode::fiber};
 }
 
 // An intact ply's face under the criterion: the damage of the mode it names,
@@ -145,7 +145,7 @@ FaceJudgement by_criterion(const criteria::CriterionRow& row, const model::FaceR
 
 void degrade(mechanics::ModulusFactors& factors, DamageMode mode, const model::ProgressiveSettings& settings) {
     const float d = settings.degradation;
-    if (settings.scheme == model::DegradationScheme::total || mode == DamageMode::fibre) factors.e11 = d;
+    if (settings.scheme == model::DegradationScheme::total || mode == DamageMode::fiber) factors.e11 = d;
     factors.e22 = d;
     factors.g12 = d;
 }
@@ -189,14 +189,14 @@ model::ProgressiveResult progressive_failure(const model::AnalysisCase& analysis
         float smallest = model::NO_FAILURE_FACTOR;
         for (int ply = 1; ply <= ply_count; ++ply) {
             const PlyCondition condition = conditions[ply];
-            if (condition == PlyCondition::fibre_failed) continue;
+            if (condition == PlyCondition::fiber_failed) continue;
             const model::Strengths& strength = analysis.strengths[layup.plies[ply].material];
             for (int face = 1; face <= 2; ++face) {
                 const model::Triple& s = mechanical.stresses_12[ply][face];
                 const model::Triple& r = residual.stresses_12[ply][face];
                 FaceJudgement& j = judged[ply - 1][face - 1];
                 j = condition == PlyCondition::intact ? by_criterion(row, by_face.faces[ply][face], s, r, strength)
-                                                                     : fibre_only(static_cast<double>(s[1]),
+                                                                     : fiber_only(static_cast<double>(s[1]),
                                                                    static_cast<double>(r[1]), strength);
                 smallest = std::min(smallest, j.factor);
             }
@@ -213,29 +213,29 @@ model::ProgressiveResult progressive_failure(const model::AnalysisCase& analysis
         event.first_failure = result.failure_count + 1;
         event.before = laminate.with([&](const auto& stiffness) { return strains_at(applied, load, stiffness); });
         const double limit = model::FAILING_FACE_TOLERANCE * static_cast<double>(smallest);
-        bool fibre_failure = false;
+        bool fiber_failure = false;
         for (int ply = 1; ply <= ply_count; ++ply) {
-            if (conditions[ply] == PlyCondition::fibre_failed) continue;
+            if (conditions[ply] == PlyCondition::fiber_failed) continue;
             model::PlyFailure failure{ply, 0, DamageMode::matrix};
             for (int face = 1; face <= 2; ++face) {
                 const FaceJudgement& j = judged[ply - 1][face - 1];
                 if (!(static_cast<double>(j.factor) - static_cast<double>(smallest) <= limit)) continue;
                 failure.faces |= face == 1 ? model::LOWER_FACE : model::UPPER_FACE;
-                if (j.mode == DamageMode::fibre || conditions[ply] == PlyCondition::matrix_failed)
-                    failure.mode = DamageMode::fibre;
+                if (j.mode == DamageMode::fiber || conditions[ply] == PlyCondition::matrix_failed)
+                    failure.mode = DamageMode::fiber;
             }
             if (failure.faces == 0) continue;
             result.failures[++result.failure_count] = failure;
             ++event.failure_count;
-            fibre_failure = fibre_failure || failure.mode == DamageMode::fibre;
+            fiber_failure = fiber_failure || failure.mode == DamageMode::fiber;
             // In the total scheme any failure leaves nothing to judge.
-            conditions[ply] = total || failure.mode == DamageMode::fibre ? PlyCondition::fibre_failed
+            conditions[ply] = total || failure.mode == DamageMode::fiber ? PlyCondition::fiber_failed
                                                                           : PlyCondition::matrix_failed;
             degrade(moduli[ply], failure.mode, settings);
         }
         if (result.event_count == 1) result.first_ply_factor = applied;
-        if (fibre_failure && !(result.first_fibre_factor < model::NO_FAILURE_FACTOR))
-            result.first_fibre_factor = applied;
+        if (fiber_failure && !(result.first_fiber_factor < model::NO_FAILURE_FACTOR))
+            result.first_fiber_factor = applied;
         result.last_ply_factor = applied;
 
         // The degraded laminate, for the strains after the event and the next step.
@@ -246,7 +246,7 @@ model::ProgressiveResult progressive_failure(const model::AnalysisCase& analysis
         }
         event.after = strains_at(applied, load, laminate.degraded);
         const bool every_ply_failed = std::all_of(
-            conditions.begin(), conditions.begin() + ply_count, [](PlyCondition c) { return c == PlyCondition::fibre_failed; });
+            conditions.begin(), conditions.begin() + ply_count, [](PlyCondition c) { return c == PlyCondition::fiber_failed; });
         if (every_ply_failed) {
             result.ending = model::ProgressiveResult::Ending::every_ply_failed;
             break;

@@ -15,21 +15,21 @@ namespace velmora::failure {
 //     stiffness is ill-conditioned, in double (stiffness, inverse, resultants
 //     and stresses, the strains refined once by mechanics::laminate_strains),
 //     its stresses stored in single precision for judging;
-//  2. finds the factor of every face of every ply not yet fibre-failed: an
+//  2. finds the factor of every face of every ply not yet fiber-failed: an
 //     intact ply by `criterion` with its own material, as first-ply failure
-//     judges it; a matrix-failed ply by fibre failure alone, sigma1 against
+//     judges it; a matrix-failed ply by fiber failure alone, sigma1 against
 //     Xt or Xc (a face the residual stresses alone fail has the factor 0);
 //  3. takes the smallest factor; every face within a relative 1e-5 of it
 //     fails in this event. A failing intact ply of a criterion that names
-//     modes fails as the mode its face names says (a fibre mode is a fibre
+//     modes fails as the mode its face names says (a fiber mode is a fiber
 //     failure, every other mode a matrix failure); under a criterion without
-//     modes it fails in the fibre mode when |sigma1|/X is the largest of
+//     modes it fails in the fiber mode when |sigma1|/X is the largest of
 //     |sigma1|/X, |sigma2|/Y and |tau12|/S at the face's failure state (each
 //     against the strength on the stress's side), in the matrix mode
 //     otherwise, and so does a face the residual stresses alone fail. A ply
 //     one of whose faces fails
-//     in the fibre mode fails in it. A matrix-failed ply that fails again
-//     fails in the fibre mode;
+//     in the fiber mode fails in it. A matrix-failed ply that fails again
+//     fails in the fiber mode;
 //  4. degrades the failed plies as `settings.scheme` says.
 // The applied factor never goes down: an event below the factor already
 // reached happens at that factor. The endings are checked in this order:
@@ -38,7 +38,7 @@ namespace velmora::failure {
 //  - after an event: the degraded laminate is singular (its stiffness is not
 //    finite, or its condition number scaled to a unit diagonal exceeds
 //    model::SINGULAR_CONDITION; the strains after the event are then NaN);
-//    every ply has failed (fibre-failed in the mode-aware scheme); the
+//    every ply has failed (fiber-failed in the mode-aware scheme); the
 //    degradation raised the compliance along the load, L . ([abd] L), above
 //    1/sqrt(d) times the intact laminate's.
 //

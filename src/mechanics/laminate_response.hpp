@@ -54,7 +54,7 @@ model::Vector6Of<Real> midplane_strains(const model::LoadVector& mechanical_load
 // thermal and moisture resultants: midplane_strains with its [abd]. A
 // laminate formed in double is a degraded one, whose [ABD] is
 // ill-conditioned: the product alone loses about log10 of its condition
-// number of digits, in the strains its fibres carry too. Its strains are
+// number of digits, in the strains its fibers carry too. Its strains are
 // therefore refined once against [ABD]: e + [abd] (N - [ABD] e), the
 // resultants the product leaves unbalanced taken back through [abd].
 model::StrainVector laminate_strains(const model::LoadVector& mechanical_loads,

@@ -11,8 +11,8 @@
 namespace velmora::model {
 
 // How a failed ply is degraded: each ply is intact, matrix-failed or
-// fibre-failed. Mode-aware: a matrix failure multiplies E22 and G12 by the
-// degradation factor, a fibre failure E11, E22 and G12. Total: any failure
+// fiber-failed. Mode-aware: a matrix failure multiplies E22 and G12 by the
+// degradation factor, a fiber failure E11, E22 and G12. Total: any failure
 // multiplies E11, E22 and G12 by it.
 enum class DegradationScheme { mode_aware, total };
 
@@ -39,8 +39,8 @@ struct ProgressiveSettings {
 // reaches about 1e13).
 inline constexpr double SINGULAR_CONDITION = 1.0e14;
 
-enum class PlyCondition : std::uint8_t { intact, matrix_failed, fibre_failed };
-enum class DamageMode : std::uint8_t { matrix, fibre };
+enum class PlyCondition : std::uint8_t { intact, matrix_failed, fiber_failed };
+enum class DamageMode : std::uint8_t { matrix, fiber };
 
 // Faces as bits: 1 the lower face, 2 the upper face.
 inline constexpr std::uint8_t LOWER_FACE = 1;
@@ -64,14 +64,14 @@ struct ProgressiveEvent {
     StrainVector after;
 };
 
-// Each ply fails at most twice (matrix, then fibre), so a sequence holds at
+// Each ply fails at most twice (matrix, then fiber), so a sequence holds at
 // most twice as many events and ply failures as the laminate has plies.
 inline constexpr int MAX_EVENTS = 2 * PLY_CAPACITY;
 
 // The ply-discount sequence of one laminate under one load case and criterion.
 struct ProgressiveResult {
     enum class Ending {
-        every_ply_failed,  // every ply failed (fibre-failed in the mode-aware scheme)
+        every_ply_failed,  // every ply failed (fiber-failed in the mode-aware scheme)
         singular,          // the degraded laminate's stiffness cannot be inverted in double precision
                            // (SINGULAR_CONDITION), or its stresses are not finite
         compliance,        // the compliance along the load rose beyond 1/sqrt(d) times the intact one
@@ -79,7 +79,7 @@ struct ProgressiveResult {
     };
     Ending ending = Ending::no_further_failure;
     float first_ply_factor = NO_FAILURE_FACTOR;    // the first event's factor: first-ply failure
-    float first_fibre_factor = NO_FAILURE_FACTOR;  // the first event with a fibre failure
+    float first_fiber_factor = NO_FAILURE_FACTOR;  // the first event with a fiber failure
     float last_ply_factor = NO_FAILURE_FACTOR;     // the final event's factor
     // The intact laminate's midplane strains and curvatures under the
     // temperature and moisture change alone, where the load starts.

@@ -40,7 +40,7 @@ inline constexpr FailureCriterion DEFAULT_CRITERIA[] = {FailureCriterion::maximu
                                                         FailureCriterion::tsai_wu};
 
 // One ply of a study laminate: the index of its material in Study::materials
-// (from 0) and its fibre angle.
+// (from 0) and its fiber angle.
 struct StudyPly {
     int material = 0;
     float angle_degrees = 0.0f;

@@ -57,7 +57,7 @@ inline LoadCaseResult load_case_result(const CriterionResult& run, float ultimat
 struct ProgressiveSummary {
     bool followed = false;  // the load case is a progressive one
     ProgressiveResult::Ending ending = ProgressiveResult::Ending::no_further_failure;
-    float first_fibre_factor = NO_FAILURE_FACTOR;
+    float first_fiber_factor = NO_FAILURE_FACTOR;
     float last_ply_factor = NO_FAILURE_FACTOR;
     StrainVector initial;  // the strains at no load (see ProgressiveResult)
     std::size_t first_event = 0;  // into LoadCaseOutcomes::events

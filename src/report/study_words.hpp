@@ -40,7 +40,7 @@ inline std::string_view faces_word(std::uint8_t faces) {
 }
 
 inline std::string_view damage_word(model::DamageMode mode) {
-    return mode == model::DamageMode::fibre ? "fibre" : "matrix";
+    return mode == model::DamageMode::fiber ? "fiber" : "matrix";
 }
 
 inline std::string_view ending_word(model::ProgressiveResult::Ending ending) {

@@ -94,9 +94,9 @@ void sequence(JsonWriter& json, const model::LoadCaseOutcomes& outcomes, const m
     json.key("progressive").begin_object();
     json.member("ending", ending_word(s.ending));
     json.member("first_ply_factor", first_ply_factor);
-    json.member("first_fibre_factor", s.first_fibre_factor);
+    json.member("first_fiber_factor", s.first_fiber_factor);
     json.member("last_ply_factor", s.last_ply_factor);
-    json.member("first_fibre_margin", model::margin_of_safety(s.first_fibre_factor, ultimate_factor));
+    json.member("first_fiber_margin", model::margin_of_safety(s.first_fiber_factor, ultimate_factor));
     json.member("last_ply_margin", model::margin_of_safety(s.last_ply_factor, ultimate_factor));
     json.key("events").begin_array();
     for (std::size_t e = 0; e < s.event_count; ++e) {

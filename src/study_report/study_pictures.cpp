@@ -82,18 +82,18 @@ std::string plies_text(const model::Layup& layup, const std::vector<const model:
 // mode with its plies.
 std::string modes_text(const std::vector<const model::PlyFailure*>& failures) {
     std::string matrix;
-    std::string fibre;
+    std::string fiber;
     std::set<std::pair<int, model::DamageMode>> listed;
     for (const model::PlyFailure* failure : failures) {
         if (!listed.insert({failure->ply, failure->mode}).second) continue;
-        std::string& plies = failure->mode == model::DamageMode::fibre ? fibre : matrix;
+        std::string& plies = failure->mode == model::DamageMode::fiber ? fiber : matrix;
         plies.append(plies.empty() ? "" : ", ").append(std::to_string(failure->ply));
     }
     const std::string matrix_word(study::damage_word(model::DamageMode::matrix));
-    const std::string fibre_word(study::damage_word(model::DamageMode::fibre));
-    if (fibre.empty()) return matrix_word;
-    if (matrix.empty()) return fibre_word;
-    return matrix_word + " (" + matrix + "), " + fibre_word + " (" + fibre + ")";
+    const std::string fiber_word(study::damage_word(model::DamageMode::fiber));
+    if (fiber.empty()) return matrix_word;
+    if (matrix.empty()) return fiber_word;
+    return matrix_word + " (" + matrix + "), " + fiber_word + " (" + fiber + ")";
 }
 
 // The levels of a load case: limit load and its ultimate load.

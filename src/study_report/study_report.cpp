@@ -82,14 +82,14 @@ void write_last_ply_table(std::ostream& out, const model::Study& study, const La
     out << "  followed to the last ply (" << scheme_word(study.progressive.scheme) << ", d = "
         << short_real(study.progressive.degradation) << "):\n";
     std::vector<std::vector<std::string>> rows = {
-        {"criterion", "load case", "first-ply RF", "first-fibre RF", "last-ply RF", "last-ply MS", "events"}};
+        {"criterion", "load case", "first-ply RF", "first-fiber RF", "last-ply RF", "last-ply MS", "events"}};
     for (std::size_t c = 0; c < criteria; ++c) {
         if (c >= result.last_ply.size() || !result.last_ply[c]) continue;
         const model::KeptResult& kept = *result.last_ply[c];
         const model::LoadCase& load_case = study.load_cases[kept.index / criteria];
         const model::ProgressiveSummary& s = kept.outcome.progressive[0];
         rows.push_back({std::string(criterion_title(study.criteria[c])), unicode::printable(load_case.name),
-                        short_real(kept.outcome.results[0].reserve_factor), short_real(s.first_fibre_factor),
+                        short_real(kept.outcome.results[0].reserve_factor), short_real(s.first_fiber_factor),
                         short_real(s.last_ply_factor),
                         short_real(*model::last_ply_margin(kept.outcome, 0, load_case.ultimate_factor)),
                         std::to_string(s.event_count)});

@@ -31,7 +31,7 @@ namespace velmora::report {
 // CR LF, reals as the shortest text that reads back as the same
 // single-precision value, an empty cell where there is no value):
 //   laminate,load_case,criterion,ultimate_factor,status,reserve_factor,margin_of_safety,ply,face,mode,
-//   first_fibre_factor,first_fibre_margin,last_ply_factor,last_ply_margin,events,ending
+//   first_fiber_factor,first_fiber_margin,last_ply_factor,last_ply_margin,events,ending
 // (the last six filled for load cases followed to the last ply). The events,
 // one row per ply failure of every event of every sequence:
 //   laminate,load_case,criterion,event,factor,ply,faces,mode,

@@ -42,8 +42,8 @@ void table_row(CsvRows& csv, const model::Study& study, std::string_view laminat
     csv.text(fails(r) ? mode_word(study.criteria[index % criteria], r.mode) : "");
     const model::ProgressiveSummary& s = outcomes.progressive[i];
     if (s.followed) {
-        csv.real(s.first_fibre_factor);
-        csv.real(model::margin_of_safety(s.first_fibre_factor, load_case.ultimate_factor));
+        csv.real(s.first_fiber_factor);
+        csv.real(model::margin_of_safety(s.first_fiber_factor, load_case.ultimate_factor));
         csv.real(s.last_ply_factor);
         csv.real(model::margin_of_safety(s.last_ply_factor, load_case.ultimate_factor));
         csv.integer(static_cast<int>(s.event_count));
@@ -109,7 +109,7 @@ StudyStream::StudyStream(const model::Study& study, std::ostream& table, std::os
     : study_(study), table_(table) {
     for (const std::string_view header :
          {"laminate", "load_case", "criterion", "ultimate_factor", "status", "reserve_factor", "margin_of_safety",
-          "ply", "face", "mode", "first_fibre_factor", "first_fibre_margin", "last_ply_factor", "last_ply_margin",
+          "ply", "face", "mode", "first_fiber_factor", "first_fiber_margin", "last_ply_factor", "last_ply_margin",
           "events", "ending"})
         table_.text(header);
     table_.end_row();

@@ -181,7 +181,7 @@ TEST(Analyse, WritesTheTableTheDocumentAndTheSummary) {
     std::getline(lines, header);
     EXPECT_EQ(header,
               "laminate,load_case,criterion,ultimate_factor,status,reserve_factor,margin_of_safety,ply,face,mode,"
-              "first_fibre_factor,first_fibre_margin,last_ply_factor,last_ply_margin,events,ending\r");
+              "first_fiber_factor,first_fiber_margin,last_ply_factor,last_ply_margin,events,ending\r");
     int rows = 0;
     while (std::getline(lines, row)) ++rows;
     EXPECT_EQ(rows, 4);  // 2 load cases x the 2 criteria asked for

@@ -36,7 +36,7 @@ using velmora::testing::run_velmora;
 using velmora::testing::split_records;
 
 // Carbon/epoxy and glass/epoxy in SI units, with expansion across and along
-// the fibres under both changes; the thermal and moisture coefficients are in
+// the fibers under both changes; the thermal and moisture coefficients are in
 // different ratios, so the two resultant vectors point in different directions
 // as well as having opposite signs under cooling and swelling.
 const reference::Lamina CARBON{140e9, 9.5e9, 0.3, 5.5e9, -0.4e-6, 28e-6, 0.0001, 0.0045, 0.00014,

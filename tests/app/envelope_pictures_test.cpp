@@ -101,7 +101,7 @@ TEST(EnvelopePictures, ChosenColumnsOfTheTableHoldTheValuesOfEnvelopTxt) {
 }
 
 TEST(EnvelopePictures, DirectionsThatFailUnloadedAreMarkedInTheTable) {
-    // One 0-degree ply of weak fibres under Nxx and Nyy, Tsai-Hill: the
+    // One 0-degree ply of weak fibers under Nxx and Nyy, Tsai-Hill: the
     // diagonal directions find no real root and fail on the residual
     // stresses alone ("**" in Envelop.txt).
     const fs::path folder = make_scratch_folder("pictures-residual-points");

@@ -74,12 +74,12 @@ std::string three_digits(double x) {
 // stretches the midplane without curvature, both faces of a ply carry the same
 // stress, and the temperature and moisture change leave every ply with the
 // same residual stress. Cooling alone would leave 33 MPa of transverse tension
-// (each ply wants to shrink across its fibres, its neighbours hold it); the
+// (each ply wants to shrink across its fibers, its neighbours hold it); the
 // swelling takes most of it back, leaving 4.8 MPa. Under Nxx = 1 N/m the
 // 90-degree plies 4 and 5 carry the largest transverse tension, 136 Pa, against
 // a transverse tensile strength of only 40 MPa: transverse tension alone would
 // reach it at (40e6 - 4.8e6) / 136 = 2.58e5 N/m, and the full Tsai-Wu index
-// (with the fibre compression and the interaction term) reaches 1 a little
+// (with the fiber compression and the interaction term) reaches 1 a little
 // earlier, at R = 2.43e5 N/m. Both 90-degree plies give the same factor and
 // the lower one, ply 4, is named. The derivation is the independent
 // double-precision lamination theory of reference_lamination.hpp on the

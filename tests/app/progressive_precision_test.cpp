@@ -76,11 +76,11 @@ const char* ending_name(reference::Ending ending) {
     return "";
 }
 
-// Once the plies' matrix is gone the fibres alone carry the load: the degraded
+// Once the plies' matrix is gone the fibers alone carry the load: the degraded
 // stiffness is close to singular. Cooled by 232 degrees, every ply of the
-// angle-ply laminate cracks at once; the fibres of all four then break at one
+// angle-ply laminate cracks at once; the fibers of all four then break at one
 // factor, in two events of the same factor. The [±30]2s net under Nxx:Nyy =
-// 3:1 (the netting ratio, tan^2 30) cracks and then breaks its fibres, all
+// 3:1 (the netting ratio, tan^2 30) cracks and then breaks its fibers, all
 // together, at the netting load (Nxx + Nyy) = Xt H; at the smallest d its
 // cracked stiffness has a condition number near 4e12.
 TEST(ProgressiveInDouble, DegradedLaminatesFailAsTheRuleWorkedExactlySays) {
@@ -122,7 +122,7 @@ TEST(ProgressiveInDouble, DegradedLaminatesFailAsTheRuleWorkedExactlySays) {
                 EXPECT_NEAR(got_event["factor"].get<float>(), event.factor, 2e-6 * event.factor) << "event " << e + 1;
                 std::set<std::pair<std::size_t, std::string>> plies, expected_plies;
                 for (std::size_t p = 0; p < event.plies.size(); ++p)
-                    expected_plies.insert({event.plies[p], event.fibre[p] ? "fibre" : "matrix"});
+                    expected_plies.insert({event.plies[p], event.fiber[p] ? "fiber" : "matrix"});
                 for (const Json& ply : got_event["plies"])
                     plies.insert({ply["ply"].get<std::size_t>(), ply["mode"].get<std::string>()});
                 EXPECT_EQ(plies, expected_plies) << "event " << e + 1;

@@ -1,11 +1,11 @@
 // The criteria beyond the dialogue's three, on one ply face whose stresses
 // are filled in directly: every criterion reproduces the uniaxial strengths,
 // with and without residual stresses; Hashin's matrix compression with
-// St = Yc/2 is the quadratic of s22/Yc and s12/S; Puck's inter-fibre modes
+// St = Yc/2 is the quadratic of s22/Yc and s12/S; Puck's inter-fiber modes
 // meet continuously and go through fracture points found by another route,
 // and residual stresses fail a face just beyond those points, not before;
 // maximum strain lets the Poisson strain decide; modes are those of the
-// failure state, residual stresses included; Hashin's fibre index jumping
+// failure state, residual stresses included; Hashin's fiber index jumping
 // past 1 fails the face where s11 crosses zero. Every result in every lane
 // width.
 
@@ -116,7 +116,7 @@ TEST(ModeCriteria, EveryCriterionReproducesTheUniaxialStrengths) {
         {"Xc", 1, -1.0f, x.sig11_minus, x.sig11_plus, "fiber", "fiber_compression", "fiber_compression", "fiber_compression"},
         {"Yt", 2, 1.0f, x.sig22_plus, x.sig22_minus, "matrix", "matrix_tension", "matrix_tension", "inter_fiber_a"},
         {"Yc", 2, -1.0f, x.sig22_minus, x.sig22_plus, "matrix", "matrix_compression", "matrix_compression", "inter_fiber_c"},
-        // Under shear alone Hashin's fibre and matrix tension tie; the
+        // Under shear alone Hashin's fiber and matrix tension tie; the
         // matrix mode is named.
         {"S", 3, 1.0f, x.sig12, x.sig12, "shear", "shear", "matrix_tension", "inter_fiber_a"},
     };
@@ -173,11 +173,11 @@ TEST(ModeCriteria, HashinMatrixCompressionWithHalfYcIsTheQuadraticOfYcAndS) {
 
 // Residual stresses s11 = -100 with s12 = 60 and s22 = -53 (where matrix
 // compression is weakest); the load s11 = 1, s12 = 0.1 brings s11 to zero at
-// a factor of 100, where |s12| = 70 > S: the fibre tension index is already
+// a factor of 100, where |s12| = 70 > S: the fiber tension index is already
 // past 1, and matrix compression fails only later (at |s12| near 70.7). The
-// face fails at the crossing, in fibre tension. With s12 = 50 the crossing
-// passes (|s12| = 60) and fibre tension fails later at its root.
-TEST(ModeCriteria, HashinFailsWhereTheFibreIndexJumpsPastOne) {
+// face fails at the crossing, in fiber tension. With s12 = 50 the crossing
+// passes (|s12| = 60) and fiber tension fails later at its root.
+TEST(ModeCriteria, HashinFailsWhereTheFiberIndexJumpsPastOne) {
     const Ply ply(CARBON, CARBON_STRENGTHS);
     const CriterionResult jump =
         judged(HASHIN, ply, model::Triple{{1.0f, 0.0f, 0.1f}}, model::Triple{{-100.0f, -53.0f, 60.0f}});
@@ -197,7 +197,7 @@ TEST(ModeCriteria, HashinFailsWhereTheFibreIndexJumpsPastOne) {
 // Hashin settles most faces with one root per mode and leaves the others to
 // the full pass, which then judges every face of the layup: a face gives the
 // same whichever pass settles it. Each drawn face is judged alone and beside
-// the face whose fibre index jumps, which needs the full pass.
+// the face whose fiber index jumps, which needs the full pass.
 TEST(ModeCriteria, HashinFacesGiveTheSameInEitherPass) {
     // St = Yc/2 as well, which leaves matrix compression without its
     // linear term.
@@ -237,7 +237,7 @@ TEST(ModeCriteria, HashinFacesGiveTheSameInEitherPass) {
 
 // ---- Puck -------------------------------------------------------------------------
 
-// The inter-fibre constants of carbon with the default inclinations.
+// The inter-fiber constants of carbon with the default inclinations.
 struct PuckConstants {
     double s = CARBON_STRENGTHS.sig12;
     double yt = CARBON_STRENGTHS.sig22_plus;
@@ -271,7 +271,7 @@ TEST(ModeCriteria, PuckModesBAndCMeetContinuously) {
     }
 }
 
-// Fracture points (s22, s12) of each inter-fibre mode, found by solving the
+// Fracture points (s22, s12) of each inter-fiber mode, found by solving the
 // mode's equation for s12 at a given s22, lie on the criterion's surface:
 // the direction through each point fails at the factor 1, in that mode.
 // The shear at which a mode reaches the surface at a given s22, each mode's
@@ -288,7 +288,7 @@ double surface_shear(const PuckConstants& k, double s22, const std::string& mode
     return 2.0 * (1.0 + k.p_pp) * k.s * std::sqrt(-s22 / k.yc - (s22 / k.yc) * (s22 / k.yc));
 }
 
-// Points of s22 across the three inter-fibre modes, with the mode of each.
+// Points of s22 across the three inter-fiber modes, with the mode of each.
 struct SurfacePoint {
     double s22;
     const char* mode;
@@ -320,7 +320,7 @@ TEST(ModeCriteria, PuckFracturePointsSolvedForShearAreOnTheSurface) {
     }
 }
 
-// Every inter-fibre index grows in proportion along a ray from the origin, so
+// Every inter-fiber index grows in proportion along a ray from the origin, so
 // residual stresses at a fraction f of a fracture point lie inside the
 // surface for f < 1 and outside for f > 1: near the surface, far inside and
 // just beyond it, in every mode.
@@ -340,7 +340,7 @@ TEST(ModeCriteria, PuckResidualStressesFailTheFaceExactlyBeyondTheSurface) {
 
 // ---- maximum strain ---------------------------------------------------------------
 
-// A glass ply under fibre compression stretches across the fibres by its
+// A glass ply under fiber compression stretches across the fibers by its
 // Poisson ratio: the transverse tensile strain Yt/E2 is reached at
 // s11 = -Yt E1 / (E2 nu12), about 556 MPa, before Xc = 610 MPa. Without the
 // Poisson ratio maximum strain is maximum stress.
@@ -385,14 +385,14 @@ TEST(ModeCriteria, ModesAreThoseOfTheFailureStateResidualStressesIncluded) {
         {"compressive load, tensile state", HASHIN, {{0.0f, -0.1f, 1.0f}}, {{0.0f, 30.0f, 0.0f}}, "matrix_tension"},
         {"compressive load, tensile state", PUCK, {{0.0f, -0.1f, 1.0f}}, {{0.0f, 30.0f, 0.0f}}, "inter_fiber_a"},
         // s22 = -100 + 0.1 lambda (-30 + 0.1 lambda) stays compressive;
-        // slightly compressed fibres keep Hashin's fibre tension, which holds
+        // slightly compressed fibers keep Hashin's fiber tension, which holds
         // shear alone at s11 = 0, out of the way.
         {"tensile load, compressive state", HASHIN, {{0.0f, 0.1f, 1.0f}}, {{-10.0f, -100.0f, 0.0f}},
          "matrix_compression"},
         {"tensile load, compressive state", PUCK, {{0.0f, 0.1f, 1.0f}}, {{0.0f, -30.0f, 0.0f}}, "inter_fiber_b"},
         {"tensile load, compressive state", PUCK, {{0.0f, 0.1f, 1.0f}}, {{0.0f, -100.0f, 0.0f}}, "inter_fiber_c"},
         // s11 = 100 - lambda is still tensile when the shear fails it.
-        {"compressive fibres, tensile state", HASHIN, {{-1.0f, 0.0f, 1.0f}}, {{100.0f, 0.0f, 0.0f}},
+        {"compressive fibers, tensile state", HASHIN, {{-1.0f, 0.0f, 1.0f}}, {{100.0f, 0.0f, 0.0f}},
          "fiber_tension"},
     };
     for (const Case& c : cases) {

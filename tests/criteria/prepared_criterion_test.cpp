@@ -25,7 +25,7 @@ using model::CriterionResult;
 using model::FailureCriterion;
 using Outcome = CriterionResult::Outcome;
 
-// Three materials: carbon/epoxy in MPa, a laminate whose fibres are weaker
+// Three materials: carbon/epoxy in MPa, a laminate whose fibers are weaker
 // than its matrix (its Tsai-Hill quadratic can lose its real roots), and
 // carbon/epoxy in Pa, whose strength products exceed single precision.
 struct Materials {
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Criteria, EveryLaneWidthAgrees, ::testing::ValuesIn(tes
                          });
 
 // Faces whose quadratics need both roots (a <= 0 or c = 0) take the full
-// pass. Tsai-Hill on fibres weaker than the matrix (X 10, Y 100, S 1000)
+// pass. Tsai-Hill on fibers weaker than the matrix (X 10, Y 100, S 1000)
 // builds each kind exactly; the factor must be the smaller admissible root,
 // whichever of the two it is, in every lane width, beside usual faces.
 TEST(PreparedCriterion, FacesNeedingBothRootsTakeTheSmallerAdmissibleRoot) {

@@ -147,8 +147,8 @@ inline std::vector<Named> figures() {
         f.table.header = {"#", "factor", "plies (angle)", "modes"};
         f.table.rows = {{"1", "1.2", "4, 5 (90\u00B0)", "matrix"},
                         {"2", "1.9", "2, 7 (45\u00B0); 3, 6 (\u221245\u00B0); " + std::string(120, 'x'),
-                         "matrix (2, 7, 3, 6, 9, 10, 11, 12, 13, 14), fibre (1, 4, 5, 8, 15, 16, 17, 18, 19, 20)"},
-                        {"3", "2.1", "1, 8 (0\u00B0)", "fibre"}};
+                         "matrix (2, 7, 3, 6, 9, 10, 11, 12, 13, 14), fiber (1, 4, 5, 8, 15, 16, 17, 18, 19, 20)"},
+                        {"3", "2.1", "1, 8 (0\u00B0)", "fiber"}};
         all.push_back({"panels, levels and a table", f});
     }
     {

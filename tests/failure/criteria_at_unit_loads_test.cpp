@@ -68,7 +68,7 @@ TEST(FailureCriteriaAtUnitLoads, ChosenCriterionIsTheFirstPlyFailureRunBitForBit
     }
 }
 
-// Cooled by 600 degrees, every ply of a cross-ply cracks along its fibres
+// Cooled by 600 degrees, every ply of a cross-ply cracks along its fibers
 // before any load (each is stretched across them by the plies at right
 // angles) under every criterion: each says so, naming all faces, and the
 // analysis goes on rather than ending.

@@ -68,7 +68,7 @@ TEST(CriteriaEnvelopes, AnotherCriterionWithoutAnEnvelopeIsAValue) {
     };
     std::vector<Case> cases;
     {
-        // One 60-degree ply of weak fibres: Tsai-Hill finds no real root on
+        // One 60-degree ply of weak fibers: Tsai-Hill finds no real root on
         // the +Nxx half-axis (a residual failure there); maximum stress and
         // Tsai-Wu fail it under load.
         model::Material material = carbon_epoxy();

@@ -301,7 +301,7 @@ TEST(FailureEnvelope, ResidualFailureOnAHalfAxisLeavesNoPoints) {
         analysis.envelope = {1, 6};
         cases.push_back({"cure drop", analysis, 1});
     }
-    // One ply of weak fibres (Y > 2X on the side of the load) under
+    // One ply of weak fibers (Y > 2X on the side of the load) under
     // Tsai-Hill: no real root where s22 / s11 lies between about 1 and 99,
     // which a 60-degree ply reaches under Nxx and a 30-degree ply under Nyy.
     // X+ above Y / 2 confines it to compression: the residual failure then
@@ -312,9 +312,9 @@ TEST(FailureEnvelope, ResidualFailureOnAHalfAxisLeavesNoPoints) {
         model::Strengths strengths;
         int failing_run;
     } single_plies[] = {
-        {"60 degrees, weak fibres: +Nxx", 60.0f, {10.0f, 10.0f, 100.0f, 100.0f, 1000.0f}, 1},
+        {"60 degrees, weak fibers: +Nxx", 60.0f, {10.0f, 10.0f, 100.0f, 100.0f, 1000.0f}, 1},
         {"60 degrees, weak in compression: -Nxx", 60.0f, {100.0f, 10.0f, 100.0f, 100.0f, 1000.0f}, 2},
-        {"30 degrees, weak fibres: +Nyy", 30.0f, {10.0f, 10.0f, 100.0f, 100.0f, 1000.0f}, 3},
+        {"30 degrees, weak fibers: +Nyy", 30.0f, {10.0f, 10.0f, 100.0f, 100.0f, 1000.0f}, 3},
         {"30 degrees, weak in compression: -Nyy", 30.0f, {100.0f, 10.0f, 100.0f, 100.0f, 1000.0f}, 4},
     };
     for (const auto& ply : single_plies) {

@@ -49,7 +49,7 @@ int event_of_ply(const ProgressiveResult& r, int ply) {
     return 0;
 }
 
-TEST(Progressive, UnidirectionalAlongTheFibresFailsWholeAtXtTimesTheThickness) {
+TEST(Progressive, UnidirectionalAlongTheFibersFailsWholeAtXtTimesTheThickness) {
     const AnalysisCase ud = testing::make_case({0, 0, 0, 0, 0, 0, 0, 0});
     const double h = 8 * 0.125e-3;
     for (const FailureCriterion criterion : ALL_CRITERIA) {
@@ -58,15 +58,15 @@ TEST(Progressive, UnidirectionalAlongTheFibresFailsWholeAtXtTimesTheThickness) {
         ASSERT_EQ(r.event_count, 1);
         EXPECT_EQ(r.ending, ProgressiveResult::Ending::every_ply_failed);
         EXPECT_EQ(r.first_ply_factor, r.last_ply_factor);
-        EXPECT_EQ(r.first_fibre_factor, r.last_ply_factor);
+        EXPECT_EQ(r.first_fiber_factor, r.last_ply_factor);
         EXPECT_NEAR(r.last_ply_factor, 1500e6 * h, 1500e6 * h * 1e-5);
         EXPECT_EQ(plies_of(r, 1).size(), 8u);
-        EXPECT_EQ(r.failures[1].mode, DamageMode::fibre);
+        EXPECT_EQ(r.failures[1].mode, DamageMode::fiber);
         EXPECT_EQ(r.failures[1].faces, model::LOWER_FACE | model::UPPER_FACE);
     }
 }
 
-TEST(Progressive, UnidirectionalAcrossTheFibresCracksAtYtAndThenCarriesNothing) {
+TEST(Progressive, UnidirectionalAcrossTheFibersCracksAtYtAndThenCarriesNothing) {
     const AnalysisCase ud = testing::make_case({0, 0, 0, 0, 0, 0, 0, 0});
     const double h = 8 * 0.125e-3;
     for (const FailureCriterion criterion : ALL_CRITERIA) {
@@ -77,13 +77,13 @@ TEST(Progressive, UnidirectionalAcrossTheFibresCracksAtYtAndThenCarriesNothing) 
         EXPECT_EQ(r.failures[1].mode, DamageMode::matrix);
         EXPECT_EQ(r.ending, ProgressiveResult::Ending::compliance);
         EXPECT_EQ(r.last_ply_factor, r.first_ply_factor);
-        EXPECT_EQ(r.first_fibre_factor, model::NO_FAILURE_FACTOR);
+        EXPECT_EQ(r.first_fiber_factor, model::NO_FAILURE_FACTOR);
         // The strain jumps at the event as the cracked plies give up their stiffness.
         EXPECT_GT(r.events[1].after[2], 100.0f * r.events[1].before[2]);
     }
 }
 
-TEST(Progressive, CrossPlyUnderNxxCracksItsTransversePliesThenBreaksTheFibres) {
+TEST(Progressive, CrossPlyUnderNxxCracksItsTransversePliesThenBreaksTheFibers) {
     const double t = 0.125e-3;
     const AnalysisCase cross = testing::make_case({0, 90, 90, 0});
     const ProgressiveSettings total{model::DegradationScheme::total, model::DEFAULT_DEGRADATION};
@@ -104,7 +104,7 @@ TEST(Progressive, CrossPlyUnderNxxCracksItsTransversePliesThenBreaksTheFibres) {
     EXPECT_EQ(plies_of(r, r.event_count), (std::set<int>{1, 4}));
     EXPECT_EQ(r.ending, ProgressiveResult::Ending::every_ply_failed);
     EXPECT_NEAR(r.last_ply_factor, 1500e6 * 2 * t, 1500e6 * 2 * t * 1e-4);
-    EXPECT_EQ(r.first_fibre_factor, r.last_ply_factor);
+    EXPECT_EQ(r.first_fiber_factor, r.last_ply_factor);
 }
 
 TEST(Progressive, QuasiIsotropicFailsNinetyThenFortyFiveThenZero) {
@@ -118,11 +118,11 @@ TEST(Progressive, QuasiIsotropicFailsNinetyThenFortyFiveThenZero) {
         EXPECT_EQ(ninety, 1);
         EXPECT_LT(ninety, forty_five);
         EXPECT_LT(forty_five, zero);
-        // The applied factor never goes down; the fibres of the 0 plies end it.
+        // The applied factor never goes down; the fibers of the 0 plies end it.
         for (int event = 2; event <= r.event_count; ++event)
             EXPECT_GE(r.events[event].factor, r.events[event - 1].factor);
         EXPECT_GT(r.last_ply_factor, 1.5f * r.first_ply_factor);
-        EXPECT_EQ(r.first_fibre_factor, r.last_ply_factor);
+        EXPECT_EQ(r.first_fiber_factor, r.last_ply_factor);
     }
 }
 
@@ -148,45 +148,45 @@ TEST(Progressive, TheFirstEventIsFirstPlyFailureBitForBit) {
 }
 
 // A criterion that names modes says what fails: maximum strain fails a glass
-// ply under fibre compression by its transverse tensile strain, a matrix
-// failure, and the fibres break only at Xc; maximum stress breaks them at
+// ply under fiber compression by its transverse tensile strain, a matrix
+// failure, and the fibers break only at Xc; maximum stress breaks them at
 // once.
-TEST(Progressive, ACriterionsModeSaysWhetherFibresOrMatrixFail) {
+TEST(Progressive, ACriterionsModeSaysWhetherFibersOrMatrixFail) {
     const AnalysisCase ud = testing::make_case({0, 0, 0, 0}, testing::glass_epoxy(), testing::glass_epoxy_strengths());
     const double h = 4.0 * static_cast<double>(testing::glass_epoxy().thickness);
     const FailureCriterion maximum_strain = *criteria::criterion_named("max-strain");
     const ProgressiveResult strain = failure::progressive_failure(ud, maximum_strain, along(1, -1.0f), {});
     ASSERT_EQ(strain.event_count, 2);
     EXPECT_EQ(strain.failures[1].mode, DamageMode::matrix);
-    EXPECT_EQ(strain.failures[strain.events[2].first_failure].mode, DamageMode::fibre);
+    EXPECT_EQ(strain.failures[strain.events[2].first_failure].mode, DamageMode::fiber);
     EXPECT_LT(strain.first_ply_factor, 0.95f * strain.last_ply_factor);
     EXPECT_NEAR(strain.last_ply_factor, 610e6 * h, 610e6 * h * 1e-5);
 
     const ProgressiveResult stress =
         failure::progressive_failure(ud, FailureCriterion::maximum_stress, along(1, -1.0f), {});
     ASSERT_EQ(stress.event_count, 1);
-    EXPECT_EQ(stress.failures[1].mode, DamageMode::fibre);
-    // The fibres break at Xc either way; the matrix-cracked laminate's refined
+    EXPECT_EQ(stress.failures[1].mode, DamageMode::fiber);
+    // The fibers break at Xc either way; the matrix-cracked laminate's refined
     // strains may differ from the intact one's in the last bits.
     EXPECT_FLOAT_EQ(stress.last_ply_factor, strain.last_ply_factor);
 }
 
 TEST(Progressive, AResidualFailureIsAnEventAtZeroLoad) {
-    // Cooled by 1000 degrees, every ply of a cross-ply cracks across its fibres.
+    // Cooled by 1000 degrees, every ply of a cross-ply cracks across its fibers.
     AnalysisCase cracked = testing::make_case({0, 90, 90, 0});
     testing::set_environment(cracked, 1000.0f, 0.0f, 0.0f);
     const ProgressiveResult r = failure::progressive_failure(cracked, FailureCriterion::tsai_wu, along(1), {});
     EXPECT_EQ(r.first_ply_factor, 0.0f);
     EXPECT_EQ(plies_of(r, 1), (std::set<int>{1, 2, 3, 4}));
     EXPECT_EQ(r.failures[1].mode, DamageMode::matrix);
-    // The 0 plies' fibres still carry Nxx.
+    // The 0 plies' fibers still carry Nxx.
     EXPECT_GT(r.last_ply_factor, 0.0f);
-    EXPECT_EQ(r.first_fibre_factor, r.last_ply_factor);
+    EXPECT_EQ(r.first_fiber_factor, r.last_ply_factor);
 }
 
 // A degraded laminate is singular when double precision can no longer solve
 // it: the condition number of its [ABD], scaled to a unit diagonal, beyond
-// SINGULAR_CONDITION. Under Nxx a [±45]s net of fibres whose matrix is a
+// SINGULAR_CONDITION. Under Nxx a [±45]s net of fibers whose matrix is a
 // thousand times softer than they are cracks its plies; it then resists the
 // strain exx = -eyy only by d times its matrix, so its condition number grows
 // as 1/d: about 3e11 at d = 1e-9, where the compliance along Nxx ends the
@@ -206,14 +206,14 @@ TEST(Progressive, ADegradedLaminateIsSingularWhenItsConditionIsBeyondDouble) {
         const ProgressiveSettings settings{model::DegradationScheme::mode_aware, run.d};
         const ProgressiveResult r = failure::progressive_failure(net, FailureCriterion::tsai_wu, along(1), settings);
         EXPECT_EQ(r.ending, run.ending);
-        // Every ply cracked, at one factor; no fibre broken.
+        // Every ply cracked, at one factor; no fiber broken.
         std::set<int> cracked_plies;
         for (int event = 1; event <= r.event_count; ++event) {
             EXPECT_EQ(r.events[event].factor, r.first_ply_factor);
             for (const int ply : plies_of(r, event)) cracked_plies.insert(ply);
         }
         EXPECT_EQ(cracked_plies, (std::set<int>{1, 2, 3, 4}));
-        EXPECT_EQ(r.first_fibre_factor, model::NO_FAILURE_FACTOR);
+        EXPECT_EQ(r.first_fiber_factor, model::NO_FAILURE_FACTOR);
 
         mechanics::PlyModulusFactors cracked{};
         for (int ply = 1; ply <= 4; ++ply) cracked[ply] = {1.0f, run.d, run.d};

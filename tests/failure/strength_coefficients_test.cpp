@@ -95,8 +95,8 @@ TEST(TsaiWuStrengths, NamesTheFirstCoefficientSinglePrecisionCannotHold) {
         {"equal strengths: F1 and F2 are zero", {5.0f, 5.0f, 5.0f, 5.0f, 5.0f}, std::nullopt},
         {"tensile strength far below the compressive", {1e-39f, 10.0f, 1.0f, 1.0f, 1.0f},
          fault(Coefficient::f1, Problem::overflow)},
-        {"fibre strengths too large", {1e20f, 1e20f, 1.0f, 1.0f, 1.0f}, fault(Coefficient::f11, Problem::underflow)},
-        {"fibre strengths too small", {1e-20f, 1e-20f, 1.0f, 1.0f, 1.0f}, fault(Coefficient::f11, Problem::overflow)},
+        {"fiber strengths too large", {1e20f, 1e20f, 1.0f, 1.0f, 1.0f}, fault(Coefficient::f11, Problem::underflow)},
+        {"fiber strengths too small", {1e-20f, 1e-20f, 1.0f, 1.0f, 1.0f}, fault(Coefficient::f11, Problem::overflow)},
         {"transverse tensile strength far below the compressive", {1.0f, 1.0f, 1e-39f, 10.0f, 1.0f},
          fault(Coefficient::f2, Problem::overflow)},
         {"transverse strengths too large", {1.0f, 1.0f, 1e25f, 1e25f, 1.0f},
@@ -141,7 +141,7 @@ double worst_units_off(const Strengths& strengths) {
     double worst = 0.0;
     for (int i = 0; i < 720; ++i) {
         const double angle = 2.0 * 3.14159265358979 * i / 720.0;
-        // The transverse strengths are far below the fibre's: weigh the
+        // The transverse strengths are far below the fiber's: weigh the
         // directions alike.
         const double s11 = std::cos(angle) / static_cast<double>(strengths.sig11_plus);
         const double s22 = std::sin(angle) / static_cast<double>(strengths.sig22_plus);
@@ -155,10 +155,10 @@ double worst_units_off(const Strengths& strengths) {
 // the bound, 3G = u^2 + uv + v^2 <= 2^29, the factor is within a unit of the
 // last place of single precision of the root of the stored coefficients, as
 // for any sound material; beyond it, it loses one more digit per tenfold
-// ratio, and the material is refused, fibre and transverse strengths alike.
+// ratio, and the material is refused, fiber and transverse strengths alike.
 TEST(TsaiWuStrengths, RatiosTheFactorsCannotResolveAreRefusedFromTheBound) {
     constexpr double BOUND = criteria::MAX_LINEAR_WEIGHT;  // 2^29
-    const auto fibre = [](double ratio) {
+    const auto fiber = [](double ratio) {
         return Strengths{static_cast<float>(1500e6 / ratio), 1500e6f, 40e6f, 40e6f, 68e6f};
     };
     const auto transverse = [](double ratio) {
@@ -167,20 +167,20 @@ TEST(TsaiWuStrengths, RatiosTheFactorsCannotResolveAreRefusedFromTheBound) {
     // 3G = u^2 is the ratio less 2, very nearly.
     for (const double ratio : {1.0, 1e3, 1e6, 1e8, 0.99 * BOUND}) {
         SCOPED_TRACE(ratio);
-        EXPECT_EQ(tsai_wu_fault(fibre(ratio)), std::nullopt);
+        EXPECT_EQ(tsai_wu_fault(fiber(ratio)), std::nullopt);
         EXPECT_EQ(tsai_wu_fault(transverse(ratio)), std::nullopt);
-        EXPECT_LE(worst_units_off(fibre(ratio)), 1.0);
+        EXPECT_LE(worst_units_off(fiber(ratio)), 1.0);
         EXPECT_LE(worst_units_off(transverse(ratio)), 1.0);
     }
     for (const double ratio : {1.01 * BOUND, 1e10, 1e12, 1.5e17}) {
         SCOPED_TRACE(ratio);
-        EXPECT_EQ(tsai_wu_fault(fibre(ratio)), (CoefficientFault{Coefficient::f1, Problem::unresolved}));
+        EXPECT_EQ(tsai_wu_fault(fiber(ratio)), (CoefficientFault{Coefficient::f1, Problem::unresolved}));
         EXPECT_EQ(tsai_wu_fault(transverse(ratio)),
                   (CoefficientFault{Coefficient::f2, Problem::unresolved}));
     }
     // What the bound keeps out: many units off at 1e10; the third digit
     // wrong at Xt = 1e-5; nothing left at Xt = 1e-8, a factor of 0.
-    EXPECT_GE(worst_units_off(fibre(1e10)), 8.0);
+    EXPECT_GE(worst_units_off(fiber(1e10)), 8.0);
     const Strengths one_percent{1e-5f, 1.5e9f, 40e6f, 246e6f, 68e6f};
     const criteria::TsaiWu::MaterialTerms k = criteria::TsaiWu::coefficients(one_percent);
     const auto terms = std::make_unique<criteria::TsaiWu::Terms>();

@@ -148,7 +148,7 @@ TEST(MechanicsStiffnessPipeline, DegenerateDataEndsTheRunNamingTheCause) {
          0.0f, 0.0f,
          "NU12 of material 1 is too large for its moduli (NU12^2 must be less than E11/E22); "
          "the case cannot be analysed"},
-        {"zero fibre modulus", [](model::Material& m) { m.e11 = 0.0f; }, 0.0f, 0.0f,
+        {"zero fiber modulus", [](model::Material& m) { m.e11 = 0.0f; }, 0.0f, 0.0f,
          "E11 of material 1 is not positive; the case cannot be analysed"},
         {"zero shear modulus", [](model::Material& m) { m.g12 = 0.0f; }, 0.0f, 0.0f,
          "G12 of material 1 is not positive; the case cannot be analysed"},

@@ -74,7 +74,7 @@ std::string every_number(const model::LoadCaseOutcomes& outcomes) {
     for (const model::ProgressiveSummary& p : outcomes.progressive) {
         add(p.followed);
         add(p.last_ply_factor);
-        add(p.first_fibre_factor);
+        add(p.first_fiber_factor);
         add(static_cast<double>(p.first_event));
         add(static_cast<double>(p.event_count));
     }

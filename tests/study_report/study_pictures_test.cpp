@@ -155,8 +155,8 @@ TEST(StudyPictures, DrawsTheLoadStrainCurveFromTheEvents) {
                            {2.0f, 2, 1, strains_of(2.5f), strains_of(1e5f)},
                            {2.0f, 3, 2, strains_of(2e5f), strains_of(1e6f)}};
     using model::DamageMode;
-    result.cases.failures = {{2, 3, DamageMode::matrix}, {3, 3, DamageMode::matrix}, {1, 1, DamageMode::fibre},
-                             {1, 2, DamageMode::fibre}, {4, 3, DamageMode::matrix}};
+    result.cases.failures = {{2, 3, DamageMode::matrix}, {3, 3, DamageMode::matrix}, {1, 1, DamageMode::fiber},
+                             {1, 2, DamageMode::fiber}, {4, 3, DamageMode::matrix}};
     result.cases.progressive[0].followed = true;  // maximum stress: no event
     const report::StudyReport report{study, "case.toml", results};
 
@@ -190,7 +190,7 @@ TEST(StudyPictures, DrawsTheLoadStrainCurveFromTheEvents) {
 
     const std::vector<std::vector<std::string>> rows{
         {"1", "Tsai-Wu", "1", "1", "2, 3 (90\u00B0)", "matrix"},
-        {"2", "Tsai-Wu", "2", "2\u20133", "1, 4 (0\u00B0)", "matrix (4), fibre (1)"}};
+        {"2", "Tsai-Wu", "2", "2\u20133", "1, 4 (0\u00B0)", "matrix (4), fiber (1)"}};
     EXPECT_EQ(figure.table.rows, rows);
 
     // Drawn: the collapse strain runs out to the right with its value.

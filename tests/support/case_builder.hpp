@@ -24,7 +24,7 @@ inline model::Material glass_epoxy() {
 }
 inline model::Strengths glass_epoxy_strengths() { return {1062.0e6f, 610.0e6f, 31.0e6f, 118.0e6f, 72.0e6f}; }
 
-// One ply of a layup: material number and fibre angle in degrees.
+// One ply of a layup: material number and fiber angle in degrees.
 struct PlyEntry {
     int material;
     float degrees;

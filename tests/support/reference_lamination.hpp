@@ -123,7 +123,7 @@ Mat3Of<Real> reduced_stiffness(const LaminaOf<Real>& m) {
     return inverse(compliance);
 }
 
-// [T]: stresses in laminate axes to stresses in ply axes, fibres at `degrees`
+// [T]: stresses in laminate axes to stresses in ply axes, fibers at `degrees`
 // from x toward y. Engineering strains transform with [T]^-T.
 template <typename Real>
 Mat3Of<Real> stress_rotation(double degrees) {
@@ -334,13 +334,13 @@ FirstPlyFailureOf<Real> tsai_wu_first_ply_failure(const LaminateOf<Real>& lamina
 enum class Criterion { maximum_stress, tsai_wu };
 enum class Scheme { mode_aware, total };
 
-// Each ply intact, matrix-failed or fibre-failed.
-enum class PlyState { intact, matrix_failed, fibre_failed };
+// Each ply intact, matrix-failed or fiber-failed.
+enum class PlyState { intact, matrix_failed, fiber_failed };
 
 struct PlyFailureEvent {
     double factor = 0.0;
     std::vector<std::size_t> plies;  // numbered from 1
-    std::vector<bool> fibre;         // per ply of `plies`: failed in the fibre mode
+    std::vector<bool> fiber;         // per ply of `plies`: failed in the fiber mode
 };
 
 enum class Ending { every_ply_failed, compliance, no_further_failure };
@@ -357,12 +357,12 @@ struct Sequence {
 // criterion, a matrix-failed ply's by sigma1 against Xt or Xc alone, 0 when
 // the residual stresses alone fail it), and fails every face within a
 // relative 1e-5 of the smallest at the larger of that factor and the one
-// already reached. A failing intact ply fails in the fibre mode when one of
+// already reached. A failing intact ply fails in the fiber mode when one of
 // its failing faces does: under maximum stress when its own smallest
 // component is sigma1, under Tsai-Wu when |sigma1|/X is the largest of the
 // three strength ratios at the face's failure state; a matrix-failed ply that
-// fails again fails in the fibre mode. The sequence ends when every ply is
-// fibre-failed (failed once, in the total scheme), when the compliance along
+// fails again fails in the fiber mode. The sequence ends when every ply is
+// fiber-failed (failed once, in the total scheme), when the compliance along
 // the load exceeds the intact one over sqrt(d), or when no face fails.
 template <typename Real>
 Sequence progressive_failure(const LaminateOf<Real>& laminate, std::type_identity_t<Real> delta_temperature,
@@ -384,7 +384,7 @@ Sequence progressive_failure(const LaminateOf<Real>& laminate, std::type_identit
             if (state[k] != PlyState::intact) {
                 m.e2 *= d;
                 m.g12 *= d;
-                if (state[k] == PlyState::fibre_failed) m.e1 *= d;
+                if (state[k] == PlyState::fiber_failed) m.e1 *= d;
             }
             degraded.materials.push_back(m);
             degraded.layers.push_back({k, laminate.layers[k].degrees});
@@ -401,10 +401,10 @@ Sequence progressive_failure(const LaminateOf<Real>& laminate, std::type_identit
         const ResponseOf<Real> residual = response(laminate, s, Vec6Of<Real>{}, true);
         const ResponseOf<Real> unit = response(laminate, s, load, false);
         std::vector<std::array<Real, 2>> factor(n, {infinity, infinity});
-        std::vector<std::array<bool, 2>> fibre(n, {false, false});
+        std::vector<std::array<bool, 2>> fiber(n, {false, false});
         Real smallest = infinity;
         for (std::size_t k = 0; k < n; ++k) {
-            if (state[k] == PlyState::fibre_failed) continue;
+            if (state[k] == PlyState::fiber_failed) continue;
             const LaminaOf<Real>& m = laminate.materials[laminate.layers[k].material];
             const Real tension[3] = {m.x_tension, m.y_tension, m.shear};
             const Real compression[3] = {m.x_compression, m.y_compression, m.shear};
@@ -418,7 +418,7 @@ Sequence progressive_failure(const LaminateOf<Real>& laminate, std::type_identit
                     return u[i] > 0 ? (tension[i] - r[i]) / u[i] : (-compression[i] - r[i]) / u[i];
                 };
                 Real f = infinity;
-                bool in_fibre = true;
+                bool in_fiber = true;
                 if (state[k] == PlyState::matrix_failed) {
                     f = component(0);
                 } else if (criterion == Criterion::maximum_stress) {
@@ -428,12 +428,12 @@ Sequence progressive_failure(const LaminateOf<Real>& laminate, std::type_identit
                         if (c == 0) residual_failure = 0;
                         if (c < f) {
                             f = c;
-                            in_fibre = i == 0;
+                            in_fiber = i == 0;
                         }
                     }
                     if (residual_failure == 0) {
                         f = 0;
-                        in_fibre = std::abs(r[0]) / (r[0] >= 0 ? m.x_tension : m.x_compression) >=
+                        in_fiber = std::abs(r[0]) / (r[0] >= 0 ? m.x_tension : m.x_compression) >=
                                    std::max(std::abs(r[1]) / (r[1] >= 0 ? m.y_tension : m.y_compression),
                                             std::abs(r[2]) / m.shear);
                     }
@@ -443,10 +443,10 @@ Sequence progressive_failure(const LaminateOf<Real>& laminate, std::type_identit
                         std::abs(r[0] + f * u[0]) / (r[0] + f * u[0] >= 0 ? m.x_tension : m.x_compression),
                         std::abs(r[1] + f * u[1]) / (r[1] + f * u[1] >= 0 ? m.y_tension : m.y_compression),
                         std::abs(r[2] + f * u[2]) / m.shear};
-                    in_fibre = ratio[0] >= ratio[1] && ratio[0] >= ratio[2];
+                    in_fiber = ratio[0] >= ratio[1] && ratio[0] >= ratio[2];
                 }
                 factor[k][face] = f;
-                fibre[k][face] = in_fibre;
+                fiber[k][face] = in_fiber;
                 smallest = std::min(smallest, f);
             }
         }
@@ -458,20 +458,20 @@ Sequence progressive_failure(const LaminateOf<Real>& laminate, std::type_identit
         PlyFailureEvent event;
         event.factor = static_cast<double>(applied);
         for (std::size_t k = 0; k < n; ++k) {
-            if (state[k] == PlyState::fibre_failed) continue;
-            bool fails = false, in_fibre = state[k] == PlyState::matrix_failed;
+            if (state[k] == PlyState::fiber_failed) continue;
+            bool fails = false, in_fiber = state[k] == PlyState::matrix_failed;
             for (std::size_t face = 0; face < 2; ++face) {
                 if (!(factor[k][face] - smallest <= Real(1e-5) * smallest)) continue;
                 fails = true;
-                in_fibre = in_fibre || fibre[k][face];
+                in_fiber = in_fiber || fiber[k][face];
             }
             if (!fails) continue;
             event.plies.push_back(k + 1);
-            event.fibre.push_back(in_fibre);
-            state[k] = scheme == Scheme::total || in_fibre ? PlyState::fibre_failed : PlyState::matrix_failed;
+            event.fiber.push_back(in_fiber);
+            state[k] = scheme == Scheme::total || in_fiber ? PlyState::fiber_failed : PlyState::matrix_failed;
         }
         sequence.events.push_back(event);
-        if (std::all_of(state.begin(), state.end(), [](PlyState p) { return p == PlyState::fibre_failed; })) {
+        if (std::all_of(state.begin(), state.end(), [](PlyState p) { return p == PlyState::fiber_failed; })) {
             sequence.ending = Ending::every_ply_failed;
             return sequence;
         }

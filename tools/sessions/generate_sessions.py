@@ -314,7 +314,7 @@ class SessionBuilder:
             return round_sig(v * rng.uniform(0.85, 1.15), rng.randint(3, 5))
 
         for _ in range(count):
-            # Hybrids of different fibres are less common than grades of one.
+            # Hybrids of different fibers are less common than grades of one.
             name, props, strengths = family if rng.random() < 0.8 else rng.choice(MATERIALS_SI)
             e11, e22, nu12, g12, a11, a22, b11, b22, t = props
             p = [jitter(e11 * emod), jitter(e22 * emod), round_sig(nu12 * rng.uniform(0.9, 1.1), 3),
