@@ -18,6 +18,7 @@
 
 namespace velmora::app {
 
+#ifndef VELMORA_STACK_SANITIZED
 namespace {
 
 constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
@@ -61,6 +62,7 @@ struct Stack {
 };
 
 }  // namespace
+#endif
 
 int run_on_working_stack(int (*body)(void* context), void* context) {
 #ifdef VELMORA_STACK_SANITIZED
